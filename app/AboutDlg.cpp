@@ -1,0 +1,26 @@
+#include "app/AboutDlg.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "resources/Resources.h"
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("About Kesto"));
+    setModal(true);
+    auto* icon = new QLabel;
+    icon->setPixmap(MainIcon().pixmap(32, 32));
+    auto* text = new QLabel(QStringLiteral("Tessaflux Version 1.0.0.1\n"
+                                           "A viewer for granular-flow animations"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addWidget(text, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+}

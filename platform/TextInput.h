@@ -1,0 +1,77 @@
+#pragma once
+// Reading a text file token by token: words, integers and reals separated by
+// white space (blank, tab, line feed, carriage return, vertical tab, form
+// feed). The file is streamed in chunks, so memory stays bounded whatever its
+// size; conversions never depend on the user's locale.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CTokenReader
+{
+public:
+    // Longest token that can be a number or a keyword. Longer tokens are
+    // skipped whole and read as neither.
+    static constexpr std::size_t kMaxToken = 256;
+
+    CTokenReader() = default;
+    ~CTokenReader();
+    CTokenReader(const CTokenReader&) = delete;
+    CTokenReader& operator=(const CTokenReader&) = delete;
+
+    // Opens a file for reading; false when it cannot be opened.
+    bool Open(const std::string& path);
+    void Close();
+
+    // True when nothing but white space is left.
+    bool AtEnd();
+
+    // The next token, valid until the next read. False at the end of input.
+    // A token longer than kMaxToken is skipped whole; its first kMaxToken
+    // characters come back with bOverlong set.
+    bool ReadToken(std::string_view& token, bool& bOverlong);
+
+    // Reads the next token as a word, an integer or a real. False at the end
+    // of input or when the token is not of that kind; the token is consumed
+    // either way.
+    bool ReadWord(std::string_view& word);
+    bool ReadInt(std::int32_t& value);
+    bool ReadFloat(float& value);
+    bool ReadDouble(double& value);
+
+    // Bytes of the file not yet consumed (an upper bound on what can still be
+    // read); used to keep reservations proportional to the real content.
+    std::uint64_t BytesLeft() const;
+
+private:
+    bool Fill();
+
+    std::FILE* m_pFile = nullptr;
+    std::unique_ptr<char[]> m_pBuffer;
+    std::size_t m_nPos = 0;
+    std::size_t m_nEnd = 0;
+    bool m_bEof = false;
+    std::uint64_t m_nFileSize = 0;
+    std::uint64_t m_nConsumedBefore = 0;  // bytes dropped from the buffer so far
+    char m_szOverlong[kMaxToken] = {};
+};
+
+// Conversions of one whole token. Integers: optional sign and decimal digits,
+// within 32 bits. Reals: optional sign, digits, point and exponent, or inf and
+// nan; a value beyond the type's range becomes infinity (or zero when it is
+// too small), as the C library does.
+bool ParseInt(std::string_view token, std::int32_t& value);
+bool ParseFloat(std::string_view token, float& value);
+bool ParseDouble(std::string_view token, double& value);
+
+// Reads the first word of a file, at most nLimit characters of it (a longer
+// word is cut there). Empty when the file cannot be opened or holds only
+// white space.
+std::string ReadFirstWord(const std::string& path, std::size_t nLimit);
+
+// Shortest text that reads back to the same value ("nan", "inf", "-inf" for
+// the non-finite ones). Independent of the locale.
+std::string FormatReal(float value);
+std::string FormatReal(double value);
