@@ -90,7 +90,7 @@ void C2DRenderView::DrawStep(int index)
     Compose2DPicture(m_surface, m_rcDest, m_rcSource, picture, step.m_nTime);
     // The recorder takes frames once it records (m_recorder.m_bRecording).
     if (!m_bInPaint)
-        update();
+        ShowSurface();
 }
 
 void C2DRenderView::ClearSurface() { m_surface.fill(palette().color(QPalette::Window)); }
@@ -99,6 +99,13 @@ void C2DRenderView::Invalidate(bool bErase)
 {
     if (bErase)
         ClearSurface();
+    m_bSurfaceCurrent = false;
+    update();
+}
+
+void C2DRenderView::ShowSurface()
+{
+    m_bSurfaceCurrent = true;
     update();
 }
 
@@ -106,11 +113,14 @@ void C2DRenderView::paintEvent(QPaintEvent*)
 {
     if (m_surface.size() != size())
         resizeEvent(nullptr);
-    if (m_bPlaying && !m_bShowSurfaceOnly) {
+    // A repaint draws the step on show, unless the surface was just drawn
+    // directly (a step, the rubber band, the wait text) and only needs showing.
+    if (m_bPlaying && !m_bSurfaceCurrent) {
         m_bInPaint = true;
         DrawStep(m_nCurrentStep);
         m_bInPaint = false;
     }
+    m_bSurfaceCurrent = false;
     QPainter painter(this);
     painter.drawImage(0, 0, m_surface);
 }
@@ -126,6 +136,7 @@ void C2DRenderView::resizeEvent(QResizeEvent*)
         p.drawImage(0, 0, m_surface);
     }
     m_surface = surface;
+    m_bSurfaceCurrent = false;
 }
 
 QImage C2DRenderView::CaptureRect(const QRect& rc) const
@@ -268,9 +279,8 @@ bool C2DRenderView::LoadForceFile()
         p.setPen(palette().color(QPalette::Text));
         p.drawText(r, Qt::AlignLeft | Qt::AlignTop, text);
     }
-    m_bShowSurfaceOnly = true;
+    m_bSurfaceCurrent = true;
     repaint();
-    m_bShowSurfaceOnly = false;
 
     std::string message;
     const bool read = Read2DForceFile(path, m_info, message);
@@ -349,7 +359,7 @@ void C2DRenderView::mouseMoveEvent(QMouseEvent* event)
         XorBand(m_ptDragStart, m_ptDragEnd);
         XorBand(m_ptDragStart, end);
         m_ptDragEnd = end;
-        update();
+        ShowSurface();
     }
     QWidget::mouseMoveEvent(event);
 }

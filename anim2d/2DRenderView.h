@@ -102,9 +102,11 @@ private:
     int DragEndY(int x) const;
     void XorBand(const QPoint& a, const QPoint& b);
     void ClearSurface();
+    // Shows the surface as it is, without drawing the step again.
+    void ShowSurface();
 
     QImage m_surface;
     int m_nTimerId = 0;     // the platform timer behind the playback timer
     bool m_bInPaint = false;
-    bool m_bShowSurfaceOnly = false;
+    bool m_bSurfaceCurrent = false;   // the surface holds what must be shown
 };

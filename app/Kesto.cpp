@@ -7,7 +7,6 @@
 CKestoApp::CKestoApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QString::fromUtf8(kAppTitle));
-    setApplicationDisplayName(QString::fromUtf8(kAppTitle));
 }
 
 CKestoApp::~CKestoApp() { delete m_pMainWnd; }

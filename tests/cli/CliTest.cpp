@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <QImage>
+
 #include "platform/TextInput.h"
 #include "tools/cli/Cli.h"
 
@@ -592,6 +594,18 @@ TEST_F(CliTest, ExitStatus)
         {{"info", a2, "--forces", a2}, 2, "This is not a 2D file"},
         {{"info", a3, "--forces", f2}, 2, "This is not a 3D file"},
         {{"particles", a3, "--step", "0", "--forces", missing}, 2, "This is not a 3D file"},
+        {{"render", a2, "--step", "0"}, 1, "missing -o"},
+        {{"render", a2, "-o", "x.bmp"}, 1, "missing --step"},
+        {{"render", a2, "--step", "0", "-o", "x.bmp", "--color-mode", "pink"}, 1, "unknown colour mode"},
+        {{"render", a2, "--step", "0", "-o", "x.bmp", "--force-kind", "n"}, 1, "needs --forces"},
+        {{"render", a2, "--step", "0", "-o", "x.bmp", "--forces", f2, "--force-kind", "q"}, 1,
+         "unknown force kind"},
+        {{"render", a2, "--step", "5", "-o", "x.bmp"}, 1, "not a stored step"},
+        {{"render", a2, "--step", "0", "--json", "-o", "x.bmp"}, 1, "not an option of 'render'"},
+        {{"info", a2, "-o", "x.bmp"}, 1, "unknown option '-o'"},
+        {{"render", a2, "--step", "0", "-o", (m_dir / "no" / "x.bmp").string()}, 1, "could not be written"},
+        {{"render", a3, "--step", "0", "-o", "x.bmp"}, 2, "not supported yet"},
+        {{"render", f2, "--step", "0", "-o", "x.bmp"}, 2, neither},
     };
     for (const CCase& c : cases) {
         std::string shown;
@@ -722,3 +736,38 @@ TEST_F(CliTest, InfoTextSummarisesLongStepLists)
 }
 
 } // namespace
+
+// The bitmap of the render command: the whole picture at its own size, 32
+// bits per pixel, with the particles in the colours of the mode asked for,
+// the boundaries on top and the time number at (15, 10).
+TEST_F(CliTest, RenderWritesThePictureOnShow)
+{
+    const std::string a2 = Write("a2.dat", k2DA);
+    const std::string speed = (m_dir / "speed.bmp").string();
+    const std::string constant = (m_dir / "constant.bmp").string();
+    ASSERT_EQ(Run({"render", a2, "--step", "0", "-o", speed}).status, 0);
+    ASSERT_EQ(Run({"render", a2, "--step=0", "--color-mode", "constant", "-o", constant}).status, 0);
+
+    EXPECT_EQ(std::filesystem::file_size(speed), 54u + 4u * 800u * 400u);
+    const QImage bySpeed(QString::fromStdString(speed));
+    const QImage byConstant(QString::fromStdString(constant));
+    ASSERT_EQ(bySpeed.size(), QSize(800, 400));
+    ASSERT_EQ(byConstant.size(), QSize(800, 400));
+
+    const QRgb background = qRgb(128, 255, 128);
+    EXPECT_EQ(bySpeed.pixel(600, 300), background);
+    // Particle 1 at (200, 240), speed sqrt 5 in 0 .. 5; particle 2 at (400, 200), speed 0.
+    EXPECT_EQ(bySpeed.pixel(200, 240), qRgb(0, 228, 27));
+    EXPECT_EQ(bySpeed.pixel(400, 200), qRgb(0, 0, 255));
+    EXPECT_EQ(byConstant.pixel(200, 240), qRgb(128, 64, 64));
+    EXPECT_EQ(byConstant.pixel(400, 200), qRgb(128, 64, 64));
+    // The static line along the top edge, 5 pixels wide, in white.
+    EXPECT_EQ(bySpeed.pixel(400, 1), qRgb(255, 255, 255));
+    // The time number "1" in black on white near (15, 10).
+    int dark = 0;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 15; x < 30; ++x)
+            dark += qGray(bySpeed.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 3);
+    EXPECT_EQ(bySpeed.pixel(14, 20), background);
+}

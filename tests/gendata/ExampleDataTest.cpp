@@ -363,7 +363,7 @@ TEST_F(ExampleDataTest, CommandLineRefusesBadArgumentsAndWritesTheChosenFiles)
     ASSERT_TRUE(WriteExample2D(options, Path("a.dat"), Path("f.dat"), error)) << error;
     EXPECT_EQ(Slurp(nested + "/flow2d.dat"), Slurp(Path("a.dat")));
 
-    ASSERT_EQ(RunGenerator("--dim 3 --particles 20 --steps 2 " + out), 0);
+    ASSERT_EQ(RunGenerator("--dim 2 --dim 3 --particles 20 --steps 2 " + out), 0);   // the last one counts
     EXPECT_TRUE(fs::is_regular_file(Path("out/flow3d.dat")));
     EXPECT_TRUE(fs::is_regular_file(Path("out/flow3d_forces.dat")));
     EXPECT_FALSE(fs::exists(Path("out/flow2d.dat")));

@@ -19,6 +19,7 @@
 #include "common/Messages.h"
 #include "forces/ForceReader.h"
 #include "platform/TextInput.h"
+#include "tools/cli/Render.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr int kExitRefused = 2;
 constexpr std::string_view kUsage =
     R"(Usage: tessaflux-cli info FILE [--forces FORCEFILE] [--json] [--all]
        tessaflux-cli particles FILE --step K [--forces FORCEFILE] [--json]
+       tessaflux-cli render FILE --step K [--forces FORCEFILE]
+                     [--color-mode MODE] [--force-kind n|s|t] -o OUT.bmp
        tessaflux-cli --help
 
 Shows what the viewer makes of a simulation's output: the animation store as
@@ -44,6 +47,11 @@ Commands:
   particles   time step K whole: every particle with its stored values and
               colours, the step's moving boundaries and, with --forces, the
               contacts of force list K with their end points.
+  render      writes the bitmap that "Save as BMP" of the viewer writes for
+              step K of a 2D animation (the whole picture with its time
+              number), with the viewer's initial settings and the options
+              given; no display is needed. 3D animations are not supported
+              yet.
 
 Options:
   --forces FORCEFILE  read a force file into the animation as the viewer does
@@ -51,6 +59,11 @@ Options:
   --step K            the time step to show: its 0-based position in FILE
                       (the time number written in the file is only shown)
   --json              print JSON instead of text
+  --color-mode MODE   render: speed (the viewer's first mode), diameter,
+                      constant, coordx, coordy, coord or part
+  --force-kind K      render: the contact force drawn: n normal, s tangential,
+                      t magnitude; with --forces and no --force-kind, n
+  -o, --output OUT    render: the bitmap file to write
   --all               text of info: list every time step and every static
                       boundary (by default long lists show their first and
                       last ten entries)
@@ -1028,7 +1041,7 @@ void ParticlesText(COutput& o, const TInfo& info, std::size_t k, std::string_vie
 // ---------------------------------------------------------------------------
 // The command line.
 
-enum class ECommand { kInfo, kParticles };
+enum class ECommand { kInfo, kParticles, kRender };
 
 struct COptions
 {
@@ -1041,9 +1054,36 @@ struct COptions
     bool bStep = false;
     bool bJson = false;
     bool bAll = false;
+    std::string colorMode;
+    bool bColorMode = false;
+    std::string forceKind;
+    bool bForceKind = false;
+    std::string output;
+    bool bOutput = false;
 };
 
 enum class EParse { kRun, kHelp, kError };
+
+// Colour modes and force kinds of the render command, by name; 0 for none.
+int ColorModeNumber(std::string_view name)
+{
+    const std::string_view names[] = {"speed", "diameter", "constant", "coordx", "coordy", "coord", "part"};
+    for (int i = 0; i < 7; ++i)
+        if (name == names[i])
+            return i + 1;
+    return 0;
+}
+
+int ForceKindNumber(std::string_view name)
+{
+    if (name == "n")
+        return 1;
+    if (name == "s")
+        return 2;
+    if (name == "t")
+        return 3;
+    return 0;
+}
 
 EParse ParseArguments(int argc, char** argv, COptions& opt, std::string& error)
 {
@@ -1065,6 +1105,8 @@ EParse ParseArguments(int argc, char** argv, COptions& opt, std::string& error)
         opt.command = ECommand::kInfo;
     } else if (args[0] == "particles") {
         opt.command = ECommand::kParticles;
+    } else if (args[0] == "render") {
+        opt.command = ECommand::kRender;
     } else {
         error = "unknown command '" + std::string(args[0]) + "'";
         return EParse::kError;
@@ -1084,7 +1126,8 @@ EParse ParseArguments(int argc, char** argv, COptions& opt, std::string& error)
             const std::string shown = "--" + std::string(name);
             const bool bInline = eq != std::string_view::npos;
             if (name == "json" || name == "all") {
-                if (name == "all" && opt.command != ECommand::kInfo) {
+                if ((name == "all" && opt.command != ECommand::kInfo) ||
+                    (name == "json" && opt.command == ECommand::kRender)) {
                     error = "option '" + shown + "' is not an option of '" + std::string(command) + "'";
                     return EParse::kError;
                 }
@@ -1100,8 +1143,11 @@ EParse ParseArguments(int argc, char** argv, COptions& opt, std::string& error)
                 flag = true;
                 continue;
             }
-            if (name == "forces" || name == "step") {
-                if (name == "step" && opt.command != ECommand::kParticles) {
+            if (name == "forces" || name == "step" || name == "color-mode" || name == "force-kind" ||
+                name == "output") {
+                const bool renderOnly = name == "color-mode" || name == "force-kind" || name == "output";
+                if ((name == "step" && opt.command == ECommand::kInfo) ||
+                    (renderOnly && opt.command != ECommand::kRender)) {
                     error = "option '" + shown + "' is not an option of '" + std::string(command) + "'";
                     return EParse::kError;
                 }
@@ -1114,17 +1160,44 @@ EParse ParseArguments(int argc, char** argv, COptions& opt, std::string& error)
                     error = "option '" + shown + "' needs a value";
                     return EParse::kError;
                 }
-                bool& given = name == "forces" ? opt.bForces : opt.bStep;
-                if (given) {
+                bool* given = &opt.bStep;
+                std::string* target = &opt.step;
+                if (name == "forces") {
+                    given = &opt.bForces;
+                    target = &opt.forces;
+                } else if (name == "color-mode") {
+                    given = &opt.bColorMode;
+                    target = &opt.colorMode;
+                } else if (name == "force-kind") {
+                    given = &opt.bForceKind;
+                    target = &opt.forceKind;
+                } else if (name == "output") {
+                    given = &opt.bOutput;
+                    target = &opt.output;
+                }
+                if (*given) {
                     error = "option '" + shown + "' is given twice";
                     return EParse::kError;
                 }
-                given = true;
-                (name == "forces" ? opt.forces : opt.step) = std::string(value);
+                *given = true;
+                *target = std::string(value);
                 continue;
             }
             error = "unknown option '" + shown + "'";
             return EParse::kError;
+        }
+        if (!bEndOfOptions && a == "-o" && opt.command == ECommand::kRender) {
+            if (opt.bOutput) {
+                error = "option '-o' is given twice";
+                return EParse::kError;
+            }
+            if (i + 1 >= args.size()) {
+                error = "option '-o' needs a value";
+                return EParse::kError;
+            }
+            opt.output = std::string(args[++i]);
+            opt.bOutput = true;
+            continue;
         }
         if (!bEndOfOptions && a.size() > 1 && a[0] == '-') {
             error = "unknown option '" + std::string(a) + "'";
@@ -1141,9 +1214,28 @@ EParse ParseArguments(int argc, char** argv, COptions& opt, std::string& error)
         error = "missing FILE";
         return EParse::kError;
     }
-    if (opt.command == ECommand::kParticles && !opt.bStep) {
+    if (opt.command != ECommand::kInfo && !opt.bStep) {
         error = "missing --step K";
         return EParse::kError;
+    }
+    if (opt.command == ECommand::kRender) {
+        if (!opt.bOutput) {
+            error = "missing -o OUT.bmp";
+            return EParse::kError;
+        }
+        if (opt.bColorMode && ColorModeNumber(opt.colorMode) == 0) {
+            error = "unknown colour mode '" + opt.colorMode +
+                    "' (speed, diameter, constant, coordx, coordy, coord or part)";
+            return EParse::kError;
+        }
+        if (opt.bForceKind && ForceKindNumber(opt.forceKind) == 0) {
+            error = "unknown force kind '" + opt.forceKind + "' (n, s or t)";
+            return EParse::kError;
+        }
+        if (opt.bForceKind && !opt.bForces) {
+            error = "--force-kind needs --forces FORCEFILE";
+            return EParse::kError;
+        }
     }
     return EParse::kRun;
 }
@@ -1188,10 +1280,23 @@ int Run2D(const COptions& opt, std::int32_t step, std::ostream& out, std::ostrea
     if (!Read2DAnimationFile(opt.file, info, scale, message))
         return Refused(err, opt.file, message);
     int status = kExitOk;
-    if (opt.command == ECommand::kParticles && !CheckStep(step, info.m_arrSteps.size(), err, status))
+    if (opt.command != ECommand::kInfo && !CheckStep(step, info.m_arrSteps.size(), err, status))
         return status;
     if (opt.bForces && !Read2DForceFile(opt.forces, info, message))
         return Refused(err, opt.forces, message);
+
+    if (opt.command == ECommand::kRender) {
+        // The view's initial settings, changed only by the options given.
+        if (opt.bColorMode)
+            info.m_nColorMode = ColorModeNumber(opt.colorMode);
+        if (opt.bForces)
+            info.m_nForceKind = opt.bForceKind ? ForceKindNumber(opt.forceKind) : 1;
+        if (!Render2DBitmap(info, step, opt.output)) {
+            err << kProgram << ": " << opt.output << ": the bitmap could not be written\n";
+            return kExitUsage;
+        }
+        return kExitOk;
+    }
 
     COutput o(out);
     if (opt.command == ECommand::kInfo) {
@@ -1215,6 +1320,8 @@ int Run3D(const COptions& opt, std::int32_t step, std::ostream& out, std::ostrea
     std::string message;
     if (!Read3DAnimationFile(opt.file, info, message))
         return Refused(err, opt.file, message);
+    if (opt.command == ECommand::kRender)
+        return Refused(err, opt.file, kMsg3DNotYetSupported);
     int status = kExitOk;
     if (opt.command == ECommand::kParticles && !CheckStep(step, info.m_arrSteps.size(), err, status))
         return status;

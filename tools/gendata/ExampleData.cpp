@@ -3,15 +3,18 @@
 // Two soft-sphere simulations of glass beads (linear spring-dashpot normal
 // force, Cundall-Strack tangential spring with a Coulomb limit, gravity):
 //
-//  2D: a wedge hopper closed by a sliding gate, inside a box. The beads drop
-//      into the hopper, settle on the gate, and flow out onto the box floor
-//      once the gate has been pulled aside. The gate is the moving boundary.
-//  3D: beads dropped from a loose lattice into an open box across which a
-//      horizontal cylinder lies; they fall on the cylinder and the floor and
-//      come to rest in a heap.
+//  2D: a wedge hopper closed by a sliding gate, inside a closed box. The
+//      beads drop into the hopper, settle on the gate, and flow out onto the
+//      box floor once the gate has been pulled aside. The gate is the moving
+//      boundary. The beads are spheres moving in one plane (mass and inertia
+//      of a sphere), as in a bead layer between two glass plates.
+//  3D: beads dropped from a loose lattice into a box, open at the top, across
+//      which a horizontal cylinder lies; they fall on the cylinder and the
+//      floor and come to rest in a heap.
 //
-// Contacts are found with a cell grid of the largest diameter, so a substep
-// costs time in proportion to the particle count. Everything is serial and
+// Contact candidates come from a cell grid (pair lists with a skin, rebuilt
+// when a bead has moved far enough), so a substep costs time in proportion
+// to the particle count. Everything is serial and
 // uses nothing but IEEE arithmetic and the square root, both exactly defined,
 // so a seed gives the same files on every machine (the library must be built
 // without floating-point contraction; see CMakeLists.txt).
@@ -51,12 +54,13 @@ constexpr double kSpread = 0.03;
 constexpr double kSmallestDiameter = kDiameter1 * (1.0 - kSpread);
 constexpr double kLargestDiameter = kDiameter2 * (1.0 + kSpread);
 
-constexpr int kMaxParticles = 2000000;
+// About a kilobyte of memory per bead in 3D.
+constexpr int kMaxParticles = 1000000;
 
 double Mass(double d) { return kDensity * kPi / 6.0 * d * d * d; }
 
-// Duration of one substep so that a frame of dFrame seconds is an exact number
-// of substeps, at least kSubstepsPerContact per shortest contact.
+// Substeps in a frame of dFrame seconds: at least kSubstepsPerContact during
+// the shortest contact. The substep is the frame divided by this number.
 int SubstepsPerFrame(double dFrame)
 {
     const double meff = Mass(kSmallestDiameter) / 2.0;
@@ -167,8 +171,9 @@ public:
         m_nUsed += static_cast<std::size_t>(std::to_chars(p, p + kNumberRoom, v).ptr - p);
     }
 
-    // Seven significant digits, plain or with an exponent, whichever is
-    // shorter; zero is written "0" (never "-0").
+    // Seven significant digits without trailing zeros, with an exponent only
+    // below 1e-4 or from 1e7 up (as "%.7g" would print it in the C locale);
+    // zero is written "0", never "-0".
     void Real(double v)
     {
         Room(kNumberRoom);
@@ -189,6 +194,10 @@ public:
     // anything could not be written.
     bool Close(std::string& strError)
     {
+        if (!m_pFile) {
+            strError = "cannot write " + m_strPath + ": the file is not open";
+            return false;
+        }
         Flush();
         const bool closed = std::fclose(m_pFile) == 0;
         m_pFile = nullptr;

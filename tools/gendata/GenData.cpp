@@ -85,14 +85,10 @@ int main(int argc, char** argv)
             if (!ParseNumber(value, seed))
                 return Usage("--seed takes a whole number, not '" + std::string(value) + "'");
         } else if (arg == "--dim") {
-            if (value == "2")
-                want3D = false;
-            else if (value == "3")
-                want2D = false;
-            else if (value != "both")
+            if (value != "2" && value != "3" && value != "both")
                 return Usage("--dim takes 2, 3 or both, not '" + std::string(value) + "'");
-            else
-                want2D = want3D = true;
+            want2D = value != "3";
+            want3D = value != "2";
         } else {
             if (value.empty())
                 return Usage("--out needs a folder");
