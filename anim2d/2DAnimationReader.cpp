@@ -77,9 +77,8 @@ bool ReadShapes(CTokenReader& in, double scale, std::int32_t count,
 bool ReadParticle(CTokenReader& in, double scale, std::int32_t k, C2DBallInfo& p, CExtremes& ext)
 {
     float v[9];
-    for (float& f : v)
-        if (!in.ReadFloat(f))
-            return false;
+    if (!in.ReadFloats(v, 9))
+        return false;
     // i x -y d ang u v w P; the particle number i and w are not kept.
     const float d = v[3];
     const float speed = static_cast<float>(std::sqrt(double(v[5]) * v[5] + double(v[6]) * v[6]));

@@ -87,7 +87,12 @@ void C2DRenderView::DrawStep(int index)
                               legend.dMin, legend.dMax);
     if (m_surface.size() != size())
         resizeEvent(nullptr);
+    // A rubber band on show stays on top of the new picture.
+    if (m_bDragging)
+        XorBand(m_ptDragStart, m_ptDragEnd);
     Compose2DPicture(m_surface, m_rcDest, m_rcSource, picture, step.m_nTime);
+    if (m_bDragging)
+        XorBand(m_ptDragStart, m_ptDragEnd);
     // The recorder takes frames once it records (m_recorder.m_bRecording).
     if (!m_bInPaint)
         ShowSurface();
@@ -319,9 +324,12 @@ int C2DRenderView::DragEndY(int x) const
 }
 
 // XORs a 2-pixel outline of the rectangle between a and b into the surface;
-// XORing the same rectangle again restores it.
+// XORing the same rectangle again restores it. A band without size (the
+// one a press starts with) has no outline.
 void C2DRenderView::XorBand(const QPoint& a, const QPoint& b)
 {
+    if (a == b)
+        return;
     const QRgb pen = qRgb(120, 120, 200) & 0x00FFFFFF;
     const int l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
     const int t = std::min(a.y(), b.y()), btm = std::max(a.y(), b.y());
@@ -378,6 +386,9 @@ void C2DRenderView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (m_bDragging) {
+        // The band goes; the repaint does not reach what lies outside the
+        // picture, and draws nothing before playback.
+        XorBand(m_ptDragStart, m_ptDragEnd);
         const double k = m_rcDest.width() > 0 ? double(PictureWidth()) / m_rcDest.width() : 1.0;
         const int l = TruncToInt((std::min(m_ptDragStart.x(), pt.x()) - m_rcDest.left()) * k);
         const int t = TruncToInt((std::min(m_ptDragStart.y(), yEnd) - m_rcDest.top()) * k);

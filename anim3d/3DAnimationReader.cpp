@@ -76,9 +76,8 @@ bool ReadParticle(CTokenReader& in, std::int32_t k, C3DBallInfo& p, CExtremes& e
 {
     // i x z y d u v w omx omy omz thx thy thz p
     float v[15];
-    for (float& f : v)
-        if (!in.ReadFloat(f))
-            return false;
+    if (!in.ReadFloats(v, 15))
+        return false;
     const double u = v[5], vv = v[6], w = v[7];
     p.m_nIndex = k;
     p.m_fX = v[1];

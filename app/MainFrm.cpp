@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -22,6 +23,22 @@
 CMainFrame::CMainFrame()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+CMainFrame::~CMainFrame()
+{
+    // Frames still open are destroyed with the area, after this object is
+    // gone; the menu bar must not follow them then.
+    if (m_pMdiArea)
+        disconnect(m_pMdiArea, nullptr, this, nullptr);
+}
+
+// Closing the main window closes every child frame first.
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_pMdiArea)
+        m_pMdiArea->closeAllSubWindows();
+    QMainWindow::closeEvent(event);
 }
 
 QAction* CMainFrame::AddCommand(QMenu* popup, int nID, const char* text)

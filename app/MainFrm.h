@@ -15,6 +15,7 @@ class CMainFrame : public QMainWindow
 
 public:
     CMainFrame();
+    ~CMainFrame() override;
 
     // Builds the window from its resources and shows the splash meanwhile.
     bool LoadFrame();
@@ -30,6 +31,9 @@ public:
     QMdiArea* MdiArea() const { return m_pMdiArea; }
 
     QMenu m_menu;   // menu 128: "File(&F)" and "Help(&H)"
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ShowMenuOf(QMdiSubWindow* pActive);

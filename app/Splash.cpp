@@ -55,7 +55,6 @@ bool CSplashWnd::FilterSplashMessage(const QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::NonClientAreaMouseButtonPress:
@@ -67,7 +66,18 @@ bool CSplashWnd::FilterSplashMessage(const QEvent* event)
     }
 }
 
-bool CSplashWnd::eventFilter(QObject*, QEvent* event) { return FilterSplashMessage(event); }
+bool CSplashWnd::eventFilter(QObject*, QEvent* event)
+{
+    // A key press is preceded by its shortcut override. Taking that (and
+    // accepting it) keeps shortcuts from running and lets the key press
+    // come, which then closes the splash and goes no further. Closing on
+    // the override instead would let the key press through.
+    if (c_pSplashWnd && event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    return FilterSplashMessage(event);
+}
 
 void CSplashWnd::HideSplash()
 {

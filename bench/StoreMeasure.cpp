@@ -60,7 +60,8 @@ public:
             n -= 8;
         }
         std::uint64_t tail = 0;
-        std::memcpy(&tail, p, n);
+        if (n > 0)  // an empty array may have no data pointer at all
+            std::memcpy(&tail, p, n);
         Word(tail ^ (std::uint64_t{n} << 56));
     }
     template <class T> void Value(const T& v) { Bytes(&v, sizeof v); }

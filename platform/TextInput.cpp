@@ -1,6 +1,7 @@
 #include "platform/TextInput.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -120,6 +121,123 @@ template <class T> std::string Format(T value)
     return std::string(buf, r.ptr);
 }
 
+// Powers of ten that doubles hold exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+inline bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10; }
+
+// Eight characters at p, all decimal digits?
+inline bool IsEightDigits(const char* p)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return (((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL) == 0;
+}
+
+// The value of eight decimal digits at p.
+inline std::uint32_t EightDigits(const char* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    v -= 0x3030303030303030ULL;
+    v = (v * 10) + (v >> 8);
+    v = (((v & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
+         (((v >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >> 32;
+    return static_cast<std::uint32_t>(v);
+}
+
+// Digits at p into the mantissa, eight at a time where the buffer allows;
+// `budget` is how many more digits the mantissa can take.
+inline const char* TakeDigits(const char* p, const char* end, std::uint64_t& mantissa, int& budget)
+{
+    while (budget >= 8 && end - p >= 8 && IsEightDigits(p)) {
+        mantissa = mantissa * 100000000 + EightDigits(p);
+        p += 8;
+        budget -= 8;
+    }
+    while (IsDigit(*p)) {
+        if (--budget < 0)
+            return p;
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        ++p;
+    }
+    return p;
+}
+
+// The common case of a real, read in one pass straight from the buffer
+// (which ends in a non-digit sentinel at `end`): optional sign, at most 19
+// digits with an optional point, an optional exponent, and a value whose
+// digits and power of ten are exact doubles. The quotient or product is then
+// the correctly rounded double, which rounds to the correctly rounded float
+// unless it lies exactly halfway between two floats; that case, like every
+// other, is left to the general conversion. On success `next` is the first
+// character after the number. False means: use the general conversion.
+bool FastFloat(const char* p, const char* end, float& value, const char*& next)
+{
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    std::uint64_t mantissa = 0;
+    int budget = 19;
+    const char* intStart = p;
+    p = TakeDigits(p, end, mantissa, budget);
+    if (budget < 0)
+        return false;
+    bool any = p != intStart;
+    int exponent = 0;
+    if (*p == '.') {
+        ++p;
+        const char* fracStart = p;
+        p = TakeDigits(p, end, mantissa, budget);
+        if (budget < 0)
+            return false;
+        exponent = -static_cast<int>(p - fracStart);
+        any = any || p != fracStart;
+    }
+    if (!any)
+        return false;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        const bool eNegative = *p == '-';
+        if (eNegative || *p == '+')
+            ++p;
+        if (!IsDigit(*p))
+            return false;
+        int e = 0;
+        for (; IsDigit(*p); ++p) {
+            if (e > 1000)
+                return false;
+            e = e * 10 + (*p - '0');
+        }
+        exponent += eNegative ? -e : e;
+    }
+    next = p;
+    if (mantissa == 0) {
+        value = negative ? -0.0f : 0.0f;
+        return true;
+    }
+    if (mantissa > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22)
+        return false;
+    const double m = static_cast<double>(mantissa);
+    const double d = exponent < 0 ? m / kExactPowers[-exponent] : m * kExactPowers[exponent];
+    // Normal floats only; the 29 low bits of the double's mantissa are what
+    // rounding to float drops, and exactly 1 followed by zeros is a tie.
+    if (!(d >= static_cast<double>(std::numeric_limits<float>::min()) &&
+          d <= static_cast<double>(std::numeric_limits<float>::max())))
+        return false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    if ((bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28))
+        return false;
+    const float f = static_cast<float>(d);
+    value = negative ? -f : f;
+    return true;
+}
+
 } // namespace
 
 bool ParseInt(std::string_view token, std::int32_t& value)
@@ -151,8 +269,9 @@ bool CTokenReader::Open(const std::string& path)
     if (!m_pFile)
         return false;
     if (!m_pBuffer)
-        m_pBuffer = std::make_unique<char[]>(kBufferSize);
+        m_pBuffer = std::make_unique<char[]>(kBufferSize + 1);  // + the sentinel
     m_nPos = m_nEnd = 0;
+    m_pBuffer[0] = '\0';
     m_bEof = false;
     m_nConsumedBefore = 0;
     m_nFileSize = 0;
@@ -191,6 +310,7 @@ bool CTokenReader::Fill()
         m_nConsumedBefore += m_nPos;
         m_nEnd -= m_nPos;
         m_nPos = 0;
+        m_pBuffer[m_nEnd] = '\0';
     }
     bool gotAny = false;
     while (m_nEnd < kBufferSize) {
@@ -201,6 +321,7 @@ bool CTokenReader::Fill()
             break;
         }
         m_nEnd += n;
+        m_pBuffer[m_nEnd] = '\0';
         gotAny = true;
         if (m_nEnd - m_nPos > kMaxToken)
             break;
@@ -265,10 +386,64 @@ bool CTokenReader::ReadInt(std::int32_t& value)
     return ReadWord(t) && ParseInt(t, value);
 }
 
-bool CTokenReader::ReadFloat(float& value)
+bool CTokenReader::ReadFloat(float& value) { return ReadFloats(&value, 1); }
+
+bool CTokenReader::ReadFloats(float* values, int count)
 {
-    std::string_view t;
-    return ReadWord(t) && ParseFloat(t, value);
+    // Most reals of a file take the fast path, read straight from the
+    // buffer; anything else goes through the whole-token conversion.
+    if (!m_pBuffer)
+        return false;
+    for (int i = 0; i < count;) {
+        const char* buf = m_pBuffer.get();
+        std::size_t pos = m_nPos;
+        while (IsSpace(buf[pos]))   // stops at the sentinel
+            ++pos;
+        m_nPos = pos;
+        if (m_nEnd - pos <= kMaxToken && !m_bEof) {
+            if (AtEnd())
+                return false;
+            if (m_nEnd - m_nPos <= kMaxToken && !m_bEof)
+                Fill();
+            continue;   // the buffer moved
+        }
+        // While at least kMaxToken characters are left, the tokens can be
+        // taken without looking at the buffer's end again.
+        const std::size_t safeEnd = m_bEof ? m_nEnd : m_nEnd - kMaxToken;
+        while (i < count && pos < safeEnd) {
+            while (IsSpace(buf[pos]))
+                ++pos;
+            if (pos >= m_nEnd)
+                break;
+            const char* p = buf + pos;
+            // A lone "0", frequent in simulation output.
+            if (p[0] == '0' && (IsSpace(p[1]) || (pos + 1 == m_nEnd && m_bEof))) {
+                values[i++] = 0.0f;
+                pos += 1;
+                continue;
+            }
+            const char* next = nullptr;
+            float v = 0.0f;
+            if (FastFloat(p, buf + m_nEnd, v, next) &&
+                (next == buf + m_nEnd ? m_bEof : IsSpace(*next))) {
+                values[i++] = v;
+                pos = static_cast<std::size_t>(next - buf);
+                continue;
+            }
+            // The general conversion may refill the buffer: start afresh.
+            m_nPos = pos;
+            std::string_view t;
+            if (!ReadWord(t) || !ParseFloat(t, values[i]))
+                return false;
+            ++i;
+            pos = m_nPos;
+            break;
+        }
+        m_nPos = pos;
+        if (i < count && pos >= m_nEnd && m_bEof)
+            return false;
+    }
+    return true;
 }
 
 bool CTokenReader::ReadDouble(double& value)

@@ -39,6 +39,9 @@ public:
     bool ReadWord(std::string_view& word);
     bool ReadInt(std::int32_t& value);
     bool ReadFloat(float& value);
+    // Reads `count` reals in a row; false at the first that cannot be read
+    // (the ones before it are stored).
+    bool ReadFloats(float* values, int count);
     bool ReadDouble(double& value);
 
     // Bytes of the file not yet consumed (an upper bound on what can still be

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -377,4 +382,74 @@ TEST(ReadFirstWord, SkipsLeadingWhiteSpaceAndCutsAtTheLimit)
         EXPECT_EQ(ReadFirstWord(dir.Write("w.txt", c.content), 11), c.word);
     }
     EXPECT_EQ(ReadFirstWord(dir.Path("missing.txt"), 11), "");
+}
+
+// The reader's fast path for reals must give exactly what the whole-token
+// conversion gives: random decimals of every length and exponent, and the
+// exact midpoints between neighbouring floats (where rounding to a double
+// first would go wrong), read through a file.
+TEST(TokenReaderReals, FastPathAgreesWithTheGeneralConversion)
+{
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 20000; ++i) {
+        std::string t;
+        if (next() % 2)
+            t += '-';
+        const int intDigits = static_cast<int>(next() % 6);
+        const int fracDigits = static_cast<int>(next() % 12);
+        for (int d = 0; d < intDigits; ++d)
+            t += static_cast<char>('0' + next() % 10);
+        if (fracDigits > 0 || intDigits == 0) {
+            t += '.';
+            for (int d = 0; d < std::max(fracDigits, 1); ++d)
+                t += static_cast<char>('0' + next() % 10);
+        }
+        if (next() % 3 == 0)
+            t += "e" + std::to_string(static_cast<int>(next() % 60) - 30);
+        tokens.push_back(t);
+    }
+    for (int i = 0; i < 5000; ++i) {
+        float f = 0.0f;
+        const std::uint32_t bits = static_cast<std::uint32_t>(next() % 0x7F000000u) + 0x00800000u;
+        std::memcpy(&f, &bits, 4);
+        const float g = std::nextafter(f, std::numeric_limits<float>::infinity());
+        const double mid = (static_cast<double>(f) + static_cast<double>(g)) / 2.0;
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, mid, std::chars_format::general, 17);
+        tokens.emplace_back(buf, r.ptr);
+        tokens.emplace_back(FormatReal(f));
+    }
+    tokens.insert(tokens.end(), {"0", "-0", "00", "0.0", "1e38", "3.4028235e38", "1.17549435e-38",
+                                 "1e-39", "123456789012345678901", "0.000000000000000000000001",
+                                 "16777217", "16777219", "-33554435", "1.6777217e7", "167772170e-1"});
+
+    std::string text;
+    for (const std::string& t : tokens)
+        text += t + (text.size() % 7 == 0 ? "\n" : " ");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tessaflux_fast_reals.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    CTokenReader reader;
+    ASSERT_TRUE(reader.Open(path.string()));
+    for (const std::string& t : tokens) {
+        float expected = 0.0f, got = 0.0f;
+        ASSERT_TRUE(ParseFloat(t, expected)) << t;
+        ASSERT_TRUE(reader.ReadFloat(got)) << t;
+        std::uint32_t a = 0, b = 0;
+        std::memcpy(&a, &expected, 4);
+        std::memcpy(&b, &got, 4);
+        EXPECT_EQ(a, b) << t;
+    }
+    EXPECT_TRUE(reader.AtEnd());
+    reader.Close();
+    std::filesystem::remove(path);
 }

@@ -49,6 +49,13 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+void FlushPaints(QWidget* widget)
+{
+    QCoreApplication::processEvents();
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(widget->window(), &request);
+}
+
 bool RunScript(C2DRenderView& view, const QString& script)
 {
     for (const QString& word : script.split(u' ', Qt::SkipEmptyParts)) {
@@ -78,10 +85,31 @@ bool RunScript(C2DRenderView& view, const QString& script)
                 qWarning("unknown action %s", qPrintable(action));
                 return false;
             }
-            QCoreApplication::processEvents();
+            FlushPaints(&view);
         }
     }
     return true;
+}
+
+QString DiffOf(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
+    const QImage a = actual.convertToFormat(QImage::Format_RGB32);
+    const QImage e = expected.convertToFormat(QImage::Format_RGB32);
+    int nDiffering = 0;
+    QString first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != e.pixel(x, y) && nDiffering++ == 0)
+                first = QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                            .arg(x).arg(y)
+                            .arg(a.pixel(x, y) & 0xFFFFFF, 6, 16, QChar(u'0'))
+                            .arg(e.pixel(x, y) & 0xFFFFFF, 6, 16, QChar(u'0'));
+    if (nDiffering == 0)
+        return QString();
+    return QStringLiteral("%1 pixels differ; %2").arg(nDiffering).arg(first);
 }
 
 QRgb WindowColor(const C2DRenderView& view)

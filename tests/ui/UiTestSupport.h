@@ -42,6 +42,11 @@ QByteArray MovingAnimation2D(int nSteps);
 // are created) and returns its full path.
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content);
 
+// Lets the paints asked for so far happen now: update() only marks the
+// window for a later repaint, which the window system asks for when it
+// pleases; the window's update request paints what is marked at once.
+void FlushPaints(QWidget* widget);
+
 // Runs a playback script on the view, one action after another, letting the
 // repaints they ask for happen after each one. Actions, separated by blanks:
 // play, stop, pause, back (StepBack), next (StepForward), restart
@@ -56,6 +61,10 @@ QImage BackgroundOf(const C2DRenderView& view);
 // the step's picture composed onto m_rcDest from m_rcSource, with the time
 // number. A step outside the animation gives the background alone.
 QImage ExpectedSurface(const C2DRenderView& view, int index);
+
+// Empty when the two images are equal, else where and how they differ
+// first (for failure messages).
+QString DiffOf(const QImage& actual, const QImage& expected);
 
 // The window background of a view.
 QRgb WindowColor(const C2DRenderView& view);
