@@ -122,7 +122,6 @@ private:
     // Writes the animation, has the view read it and makes ticks come from
     // the test only.
     bool Load(const QByteArray& animation);
-    QPoint At(int x, int y) const { return QPoint(x, y); }
     void CheckBitmapFile(const QString& path, const QImage& expected);
     static QString BandProblem(const QImage& now, const QImage& clean, const QRect& outline);
 
@@ -385,29 +384,29 @@ void C2DRenderViewTest::dragZoom_data()
     QTest::addColumn<bool>("zoomedFirst");
 
     const QRect whole(0, 0, 800, 400);
-    QTest::newRow("left to right") << At(100, 100) << At(300, 180) << true << At(300, 200)
+    QTest::newRow("left to right") << QPoint(100, 100) << QPoint(300, 180) << true << QPoint(300, 200)
                                    << QRect(0, 0, 200, 100) << false;
-    QTest::newRow("right to left runs upwards") << At(300, 100) << At(100, 180) << true << At(100, 0)
+    QTest::newRow("right to left runs upwards") << QPoint(300, 100) << QPoint(100, 180) << true << QPoint(100, 0)
                                                 << QRect(0, -100, 200, 100) << false;
-    QTest::newRow("the mouse's y is not used") << At(100, 100) << At(300, 450) << true << At(300, 200)
+    QTest::newRow("the mouse's y is not used") << QPoint(100, 100) << QPoint(300, 450) << true << QPoint(300, 200)
                                                << QRect(0, 0, 200, 100) << false;
-    QTest::newRow("from the middle") << At(500, 300) << At(700, 120) << true << At(700, 400)
+    QTest::newRow("from the middle") << QPoint(500, 300) << QPoint(700, 120) << true << QPoint(700, 400)
                                      << QRect(400, 200, 200, 100) << false;
-    QTest::newRow("truncated") << At(101, 101) << At(104, 300) << true << At(104, 102)
+    QTest::newRow("truncated") << QPoint(101, 101) << QPoint(104, 300) << true << QPoint(104, 102)
                                << QRect(1, 1, 3, 1) << false;
-    QTest::newRow("truncated toward zero") << At(104, 101) << At(101, 300) << true << At(101, 99)
+    QTest::newRow("truncated toward zero") << QPoint(104, 101) << QPoint(101, 300) << true << QPoint(101, 99)
                                            << QRect(1, -1, 3, 2) << false;
-    QTest::newRow("a second zoom does not refine") << At(100, 100) << At(300, 180) << true << At(300, 200)
+    QTest::newRow("a second zoom does not refine") << QPoint(100, 100) << QPoint(300, 180) << true << QPoint(300, 200)
                                                    << QRect(0, 0, 200, 100) << true;
-    QTest::newRow("click without moving") << At(200, 150) << At(200, 150) << true << At(200, 150)
+    QTest::newRow("click without moving") << QPoint(200, 150) << QPoint(200, 150) << true << QPoint(200, 150)
                                           << QRect(100, 50, 0, 0) << false;
-    QTest::newRow("last pixel inside") << At(899, 499) << At(850, 300) << true << At(850, 474)
+    QTest::newRow("last pixel inside") << QPoint(899, 499) << QPoint(850, 300) << true << QPoint(850, 474)
                                        << QRect(750, 374, 49, 25) << false;
-    QTest::newRow("press left of the picture") << At(99, 300) << At(300, 300) << false << QPoint()
+    QTest::newRow("press left of the picture") << QPoint(99, 300) << QPoint(300, 300) << false << QPoint()
                                                << whole << false;
-    QTest::newRow("press on the right edge") << At(900, 300) << At(600, 300) << false << QPoint()
+    QTest::newRow("press on the right edge") << QPoint(900, 300) << QPoint(600, 300) << false << QPoint()
                                              << whole << false;
-    QTest::newRow("press on the bottom edge") << At(300, 500) << At(400, 300) << false << QPoint()
+    QTest::newRow("press on the bottom edge") << QPoint(300, 500) << QPoint(400, 300) << false << QPoint()
                                               << whole << false;
 }
 
@@ -456,9 +455,9 @@ void C2DRenderViewTest::zoomIsStretchedOverThePicture()
 {
     QVERIFY(Load(MovingAnimation2D(3)));
     RunScript(*m_pView, "play tick");
-    QTest::mousePress(m_pView, Qt::LeftButton, {}, At(100, 100));
-    QTest::mouseMove(m_pView, At(300, 180));
-    QTest::mouseRelease(m_pView, Qt::LeftButton, {}, At(300, 180));
+    QTest::mousePress(m_pView, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(m_pView, QPoint(300, 180));
+    QTest::mouseRelease(m_pView, Qt::LeftButton, {}, QPoint(300, 180));
     QCOMPARE(m_pView->m_rcSource, QRect(0, 0, 200, 100));
     FlushPaints(m_pView);
 
@@ -484,10 +483,10 @@ void C2DRenderViewTest::zoomIsStretchedOverThePicture()
 void C2DRenderViewTest::releaseOutsideCancels_data()
 {
     QTest::addColumn<QPoint>("release");
-    QTest::newRow("right of the picture") << At(950, 300);
-    QTest::newRow("below the picture, band end inside") << At(300, 550);
-    QTest::newRow("on the right edge") << At(900, 300);
-    QTest::newRow("left of the picture") << At(50, 300);
+    QTest::newRow("right of the picture") << QPoint(950, 300);
+    QTest::newRow("below the picture, band end inside") << QPoint(300, 550);
+    QTest::newRow("on the right edge") << QPoint(900, 300);
+    QTest::newRow("left of the picture") << QPoint(50, 300);
 }
 
 void C2DRenderViewTest::releaseOutsideCancels()
@@ -497,8 +496,8 @@ void C2DRenderViewTest::releaseOutsideCancels()
     RunScript(*m_pView, "play tick");
     const QImage clean = m_pView->Surface().copy();
 
-    QTest::mousePress(m_pView, Qt::LeftButton, {}, At(200, 200));
-    QTest::mouseMove(m_pView, At(400, 300));
+    QTest::mousePress(m_pView, Qt::LeftButton, {}, QPoint(200, 200));
+    QTest::mouseMove(m_pView, QPoint(400, 300));
     FlushPaints(m_pView);
     QVERIFY2(!DiffOf(m_pView->Surface(), clean).isEmpty(), "the band is on show");
     QTest::mouseMove(m_pView, release);
@@ -515,10 +514,10 @@ void C2DRenderViewTest::rightClickResetsZoom()
     QVERIFY(Load(MovingAnimation2D(3)));
     RunScript(*m_pView, "play tick");
     const QImage whole = m_pView->Surface().copy();
-    for (const QPoint click : {At(300, 300), At(10, 10)}) {
-        QTest::mousePress(m_pView, Qt::LeftButton, {}, At(100, 100));
-        QTest::mouseMove(m_pView, At(300, 180));
-        QTest::mouseRelease(m_pView, Qt::LeftButton, {}, At(300, 180));
+    for (const QPoint click : {QPoint(300, 300), QPoint(10, 10)}) {
+        QTest::mousePress(m_pView, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(m_pView, QPoint(300, 180));
+        QTest::mouseRelease(m_pView, Qt::LeftButton, {}, QPoint(300, 180));
         QCOMPARE(m_pView->m_rcSource, QRect(0, 0, 200, 100));
         QTest::mouseClick(m_pView, Qt::RightButton, {}, click);
         QCOMPARE(m_pView->m_rcSource, QRect(0, 0, 800, 400));
@@ -528,7 +527,7 @@ void C2DRenderViewTest::rightClickResetsZoom()
     // Also before playback: nothing is drawn then, the zoom is still undone.
     RunScript(*m_pView, "stop");
     m_pView->m_rcSource = QRect(1, 2, 3, 4);
-    QTest::mouseClick(m_pView, Qt::RightButton, {}, At(500, 300));
+    QTest::mouseClick(m_pView, Qt::RightButton, {}, QPoint(500, 300));
     QCOMPARE(m_pView->m_rcSource, QRect(0, 0, 800, 400));
 }
 
@@ -573,21 +572,21 @@ void C2DRenderViewTest::rubberBandIsXored()
     RunScript(*m_pView, "play tick*2 pause");
     const QImage clean = m_pView->Surface().copy();
 
-    QTest::mousePress(m_pView, Qt::LeftButton, {}, At(200, 150));
+    QTest::mousePress(m_pView, Qt::LeftButton, {}, QPoint(200, 150));
     FlushPaints(m_pView);
     QVERIFY2(DiffOf(m_pView->Surface(), clean).isEmpty(), "a press draws nothing");
-    QTest::mouseMove(m_pView, At(400, 100));
+    QTest::mouseMove(m_pView, QPoint(400, 100));
     FlushPaints(m_pView);
-    QCOMPARE(m_pView->m_ptDragEnd, At(400, 250));
+    QCOMPARE(m_pView->m_ptDragEnd, QPoint(400, 250));
     QString problem = BandProblem(m_pView->Surface(), clean, QRect(200, 150, 200, 100));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const QImage first = m_pView->Surface().copy();
 
-    QTest::mouseMove(m_pView, At(600, 100));
+    QTest::mouseMove(m_pView, QPoint(600, 100));
     FlushPaints(m_pView);
     problem = BandProblem(m_pView->Surface(), clean, QRect(200, 150, 400, 200));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QTest::mouseMove(m_pView, At(400, 300));
+    QTest::mouseMove(m_pView, QPoint(400, 300));
     FlushPaints(m_pView);
     QVERIFY2(DiffOf(m_pView->Surface(), first).isEmpty(), "the same band gives the same pixels");
 
@@ -596,14 +595,14 @@ void C2DRenderViewTest::rubberBandIsXored()
     QCOMPARE(m_pView->m_nCurrentStep, 2);
     problem = BandProblem(m_pView->Surface(), ExpectedSurface(*m_pView, 2), QRect(200, 150, 200, 100));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QTest::mouseMove(m_pView, At(100, 300));
+    QTest::mouseMove(m_pView, QPoint(100, 300));
     FlushPaints(m_pView);
     problem = BandProblem(m_pView->Surface(), ExpectedSurface(*m_pView, 2), QRect(100, 100, 100, 50));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     // Back at the start the band has no size: only the pen's own pixels at
     // the start point remain.
-    QTest::mouseMove(m_pView, At(200, 150));
+    QTest::mouseMove(m_pView, QPoint(200, 150));
     FlushPaints(m_pView);
     const QImage now = m_pView->Surface().copy();
     const QImage under = ExpectedSurface(*m_pView, 2);
@@ -612,7 +611,7 @@ void C2DRenderViewTest::rubberBandIsXored()
             if (now.pixel(x, y) != under.pixel(x, y))
                 QVERIFY2(std::abs(x - 200) <= 1 && std::abs(y - 150) <= 1,
                          qPrintable(QStringLiteral("(%1, %2) changed").arg(x).arg(y)));
-    QTest::mouseRelease(m_pView, Qt::LeftButton, {}, At(200, 150));
+    QTest::mouseRelease(m_pView, Qt::LeftButton, {}, QPoint(200, 150));
     QCOMPARE(m_pView->m_rcSource, QRect(100, 50, 0, 0));
 }
 
@@ -636,12 +635,12 @@ void C2DRenderViewTest::bandGoesWithTheRelease()
     QVERIFY(RunScript(*m_pView, script));
     const QImage before = m_pView->Surface().copy();
 
-    QTest::mousePress(m_pView, Qt::LeftButton, {}, At(300, 150));
-    QTest::mouseMove(m_pView, At(100, 150));
+    QTest::mousePress(m_pView, Qt::LeftButton, {}, QPoint(300, 150));
+    QTest::mouseMove(m_pView, QPoint(100, 150));
     FlushPaints(m_pView);
     const QString problem = BandProblem(m_pView->Surface(), before, QRect(100, 50, 200, 100));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QTest::mouseRelease(m_pView, Qt::LeftButton, {}, At(100, 150));
+    QTest::mouseRelease(m_pView, Qt::LeftButton, {}, QPoint(100, 150));
     QCOMPARE(m_pView->m_rcSource, QRect(0, -50, 200, 100));
     FlushPaints(m_pView);
     const QString diff =
@@ -721,9 +720,9 @@ void C2DRenderViewTest::drawStepShowsPictureAndTime()
     QCOMPARE(surface.pixel(115, 110), qRgb(255, 255, 255));
 
     // Zoomed: the number is still at the picture rectangle's corner.
-    QTest::mousePress(m_pView, Qt::LeftButton, {}, At(500, 300));
-    QTest::mouseMove(m_pView, At(700, 300));
-    QTest::mouseRelease(m_pView, Qt::LeftButton, {}, At(700, 300));
+    QTest::mousePress(m_pView, Qt::LeftButton, {}, QPoint(500, 300));
+    QTest::mouseMove(m_pView, QPoint(700, 300));
+    QTest::mouseRelease(m_pView, Qt::LeftButton, {}, QPoint(700, 300));
     QCOMPARE(m_pView->m_rcSource, QRect(400, 200, 200, 100));
     FlushPaints(m_pView);
     QCOMPARE(m_pView->Surface().pixel(115, 110), qRgb(255, 255, 255));

@@ -435,7 +435,7 @@ void CShellTest::keyboardTable()
     QCOMPARE(m_pPlatform->m_arrFileRequests.size(), std::size_t(1));
     QCOMPARE(m_pPlatform->m_arrFileRequests[0].strFilter, std::string("dat file(*.dat)|*.dat|all files (*.*)|*.*||"));
     // The framework's document and edit commands do nothing.
-    for (const QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_S),
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_S),
                                     QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_V)})
         QTest::keySequence(m_pMain, keys);
     QCOMPARE(m_pPlatform->m_arrFileRequests.size(), std::size_t(1));
