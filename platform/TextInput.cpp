@@ -5,13 +5,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <thread>
+#include <vector>
 #include <limits>
 #include <type_traits>
 
 namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
-constexpr std::size_t kBufferSize = kChunk + CTokenReader::kMaxToken + 1;
 
 constexpr std::array<bool, 256> MakeSpaceTable()
 {
@@ -260,6 +263,84 @@ bool ParseDouble(std::string_view token, double& value) { return ParseReal(token
 std::string FormatReal(float value) { return Format(value); }
 std::string FormatReal(double value) { return Format(value); }
 
+// One chunk of the file, cut at white space, with its tokens: where each
+// starts, and its value where it is a real that the fast conversion takes.
+struct CTokenChunk
+{
+    enum : std::uint8_t { kFast = 1, kOverlong = 2 };
+
+    std::unique_ptr<char[]> pText;      // nSize characters and a sentinel
+    std::size_t nSize = 0;
+    std::uint64_t nFileOffset = 0;      // of pText[0]
+    bool bFirstOverlong = false;        // the first token is the start of a too long one
+    std::vector<std::uint32_t> arrStart;
+    std::vector<float> arrValue;
+    std::vector<std::uint8_t> arrFlags;
+
+    void Tokenize();
+};
+
+void CTokenChunk::Tokenize()
+{
+    const char* text = pText.get();
+    const char* end = text + nSize;
+    const std::size_t estimate = nSize / 6 + 16;
+    arrStart.reserve(estimate);
+    arrValue.reserve(estimate);
+    arrFlags.reserve(estimate);
+    const char* p = text;
+    bool first = true;
+    for (;;) {
+        while (IsSpace(*p))   // stops at the sentinel
+            ++p;
+        if (p >= end)
+            break;
+        arrStart.push_back(static_cast<std::uint32_t>(p - text));
+        const char* next = nullptr;
+        float v = 0.0f;
+        if (!(first && bFirstOverlong)) {
+            if (p[0] == '0' && (IsSpace(p[1]) || p + 1 == end)) {
+                // A lone "0", frequent in simulation output.
+                arrValue.push_back(0.0f);
+                arrFlags.push_back(kFast);
+                p += 1;
+                first = false;
+                continue;
+            }
+            if (FastFloat(p, end, v, next) && (next == end || IsSpace(*next))) {
+                arrValue.push_back(v);
+                arrFlags.push_back(kFast);
+                p = next;
+                first = false;
+                continue;
+            }
+        }
+        const char* q = p;
+        while (q < end && !IsSpace(*q))
+            ++q;
+        arrValue.push_back(0.0f);
+        arrFlags.push_back((first && bFirstOverlong) || std::size_t(q - p) > CTokenReader::kMaxToken
+                               ? kOverlong
+                               : 0);
+        p = q;
+        first = false;
+    }
+}
+
+namespace {
+// Files at least this large are cut into tokens on worker threads.
+constexpr std::uint64_t kParallelFileSize = 4 * static_cast<std::uint64_t>(kChunk);
+} // namespace
+
+struct CTokenReader::CPending
+{
+    std::deque<std::future<std::unique_ptr<CTokenChunk>>> chunks;
+    // Chunks done with, kept for reuse: their memory is already mapped.
+    std::vector<std::unique_ptr<CTokenChunk>> spare;
+};
+
+CTokenReader::CTokenReader() = default;
+
 CTokenReader::~CTokenReader() { Close(); }
 
 bool CTokenReader::Open(const std::string& path)
@@ -268,12 +349,6 @@ bool CTokenReader::Open(const std::string& path)
     m_pFile = std::fopen(path.c_str(), "rb");
     if (!m_pFile)
         return false;
-    if (!m_pBuffer)
-        m_pBuffer = std::make_unique<char[]>(kBufferSize + 1);  // + the sentinel
-    m_nPos = m_nEnd = 0;
-    m_pBuffer[0] = '\0';
-    m_bEof = false;
-    m_nConsumedBefore = 0;
     m_nFileSize = 0;
     if (std::fseek(m_pFile, 0, SEEK_END) == 0) {
         const long size = std::ftell(m_pFile);
@@ -281,95 +356,197 @@ bool CTokenReader::Open(const std::string& path)
             m_nFileSize = static_cast<std::uint64_t>(size);
     }
     std::rewind(m_pFile);
+    m_nReadOffset = 0;
+    m_bEof = false;
+    m_strCarry.clear();
+    m_bCarryOverlong = m_bSkipping = false;
+    const unsigned cores = std::thread::hardware_concurrency();
+    m_nWorkers = (m_nFileSize >= kParallelFileSize && cores > 1) ? static_cast<int>(std::min(cores, 4u)) : 0;
+    m_pPending = std::make_unique<CPending>();
+    m_pChunk.reset();
+    m_nToken = 0;
     return true;
 }
 
 void CTokenReader::Close()
 {
+    if (m_pPending) {
+        for (auto& f : m_pPending->chunks)
+            if (f.valid())
+                f.wait();
+        m_pPending.reset();
+    }
     if (m_pFile)
         std::fclose(m_pFile);
     m_pFile = nullptr;
-    m_nPos = m_nEnd = 0;
     m_bEof = true;
+    m_pChunk.reset();
+    m_nToken = 0;
+    m_strCarry.clear();
 }
 
 std::uint64_t CTokenReader::BytesLeft() const
 {
-    const std::uint64_t consumed = m_nConsumedBefore + m_nPos;
-    return m_nFileSize > consumed ? m_nFileSize - consumed : (m_nEnd - m_nPos);
+    std::uint64_t consumed = m_nReadOffset;
+    if (m_pChunk && m_nToken < m_pChunk->arrStart.size())
+        consumed = m_pChunk->nFileOffset + m_pChunk->arrStart[m_nToken];
+    else if (m_pChunk)
+        consumed = m_pChunk->nFileOffset + m_pChunk->nSize;
+    return m_nFileSize > consumed ? m_nFileSize - consumed : 0;
 }
 
-// Moves what is left to the front of the buffer and reads more after it.
-// False when nothing more could be read.
-bool CTokenReader::Fill()
+// Reads the next chunk of the file: what was carried over from the last one,
+// then up to kChunk new bytes, cut after the last white space. False when
+// the file has nothing more.
+std::unique_ptr<CTokenChunk> CTokenReader::LoadChunk()
 {
-    if (m_bEof || !m_pFile)
-        return false;
-    if (m_nPos > 0) {
-        std::memmove(m_pBuffer.get(), m_pBuffer.get() + m_nPos, m_nEnd - m_nPos);
-        m_nConsumedBefore += m_nPos;
-        m_nEnd -= m_nPos;
-        m_nPos = 0;
-        m_pBuffer[m_nEnd] = '\0';
+    if (!m_pFile || (m_bEof && m_strCarry.empty() && !m_bCarryOverlong))
+        return nullptr;
+    std::unique_ptr<CTokenChunk> chunk;
+    if (m_pPending && !m_pPending->spare.empty()) {
+        chunk = std::move(m_pPending->spare.back());
+        m_pPending->spare.pop_back();
+        chunk->arrStart.clear();
+        chunk->arrValue.clear();
+        chunk->arrFlags.clear();
+    } else {
+        chunk = std::make_unique<CTokenChunk>();
+        chunk->pText = std::make_unique<char[]>(kChunk + kMaxToken + 2);
     }
-    bool gotAny = false;
-    while (m_nEnd < kBufferSize) {
-        const std::size_t n = std::fread(m_pBuffer.get() + m_nEnd, 1, kBufferSize - m_nEnd, m_pFile);
-        if (n == 0) {
-            // End of file and read errors alike end the input.
-            m_bEof = true;
-            break;
-        }
-        m_nEnd += n;
-        m_pBuffer[m_nEnd] = '\0';
-        gotAny = true;
-        if (m_nEnd - m_nPos > kMaxToken)
-            break;
-    }
-    return gotAny;
-}
-
-bool CTokenReader::AtEnd()
-{
+    char* text = chunk->pText.get();
     for (;;) {
-        const char* buf = m_pBuffer ? m_pBuffer.get() : nullptr;
-        while (m_nPos < m_nEnd && IsSpace(buf[m_nPos]))
-            ++m_nPos;
-        if (m_nPos < m_nEnd)
-            return false;
-        if (!Fill())
-            return true;
+        std::size_t size = m_strCarry.size();
+        std::memcpy(text, m_strCarry.data(), size);
+        chunk->nFileOffset = m_nReadOffset - size;
+        chunk->bFirstOverlong = m_bCarryOverlong;
+        m_strCarry.clear();
+        m_bCarryOverlong = false;
+
+        while (!m_bEof && size < kChunk) {
+            const std::size_t n = std::fread(text + size, 1, kChunk - size, m_pFile);
+            if (n == 0) {
+                m_bEof = true;  // end of file and read errors alike end the input
+                break;
+            }
+            m_nReadOffset += n;
+            if (m_bSkipping) {
+                // The rest of a too long token: dropped up to its end.
+                std::size_t k = size;
+                while (k < size + n && !IsSpace(text[k]))
+                    ++k;
+                if (k == size + n)
+                    continue;
+                m_bSkipping = false;
+                const std::size_t kept = size + n - k;
+                std::memmove(text + size, text + k, kept);
+                size += kept;
+                continue;
+            }
+            size += n;
+        }
+        text[size] = '\0';
+
+        if (m_bEof) {
+            chunk->nSize = size;
+            return chunk;
+        }
+        std::size_t w = size;
+        while (w > 0 && !IsSpace(text[w - 1]))
+            --w;
+        if (w > 0) {
+            // Cut after the last white space; the token begun after it goes
+            // to the next chunk.
+            const std::size_t tail = size - w;
+            if (tail > kMaxToken) {
+                m_strCarry.assign(text + w, kMaxToken);
+                m_bCarryOverlong = m_bSkipping = true;
+            } else {
+                m_strCarry.assign(text + w, tail);
+            }
+            chunk->nSize = w;
+            text[w] = '\0';
+            return chunk;
+        }
+        // No white space at all: one token longer than the chunk. Keep its
+        // start and drop the rest.
+        m_strCarry.assign(text, std::min(size, kMaxToken));
+        m_bCarryOverlong = m_bSkipping = true;
     }
+}
+
+// Keeps enough chunks on their way: read here, cut into tokens by workers.
+void CTokenReader::Schedule()
+{
+    const std::size_t ahead = static_cast<std::size_t>(m_nWorkers) + 1;
+    while (m_pPending->chunks.size() < ahead) {
+        std::unique_ptr<CTokenChunk> chunk = LoadChunk();
+        if (!chunk)
+            return;
+        m_pPending->chunks.push_back(std::async(std::launch::async, [c = std::move(chunk)]() mutable {
+            c->Tokenize();
+            return std::move(c);
+        }));
+    }
+}
+
+bool CTokenReader::NextChunk()
+{
+    if (m_pChunk && m_pPending)
+        m_pPending->spare.push_back(std::move(m_pChunk));
+    m_pChunk.reset();
+    m_nToken = 0;
+    if (!m_pPending)
+        return false;
+    if (m_nWorkers == 0) {
+        m_pChunk = LoadChunk();
+        if (m_pChunk)
+            m_pChunk->Tokenize();
+    } else {
+        Schedule();
+        if (m_pPending->chunks.empty())
+            return false;
+        m_pChunk = m_pPending->chunks.front().get();
+        m_pPending->chunks.pop_front();
+        Schedule();
+    }
+    return m_pChunk != nullptr;
+}
+
+bool CTokenReader::Current()
+{
+    while (!m_pChunk || m_nToken >= m_pChunk->arrStart.size())
+        if (!NextChunk())
+            return false;
+    return true;
+}
+
+bool CTokenReader::AtEnd() { return !Current(); }
+
+// The text of the current token (which must exist), without consuming it.
+std::string_view CTokenReader::TokenText(bool& bOverlong)
+{
+    const CTokenChunk& c = *m_pChunk;
+    const char* text = c.pText.get();
+    const char* p = text + c.arrStart[m_nToken];
+    bOverlong = (c.arrFlags[m_nToken] & CTokenChunk::kOverlong) != 0;
+    if (bOverlong) {
+        std::memcpy(m_szOverlong, p, std::min<std::size_t>(kMaxToken, text + c.nSize - p));
+        return std::string_view(m_szOverlong, kMaxToken);
+    }
+    const char* q = p;
+    while (!IsSpace(*q) && q < text + c.nSize)
+        ++q;
+    return std::string_view(p, static_cast<std::size_t>(q - p));
 }
 
 bool CTokenReader::ReadToken(std::string_view& token, bool& bOverlong)
 {
     bOverlong = false;
-    if (AtEnd())
+    if (!Current())
         return false;
-    // Make sure a whole token of up to kMaxToken characters is in the buffer.
-    if (m_nEnd - m_nPos <= kMaxToken && !m_bEof)
-        Fill();
-    const char* buf = m_pBuffer.get();
-    const std::size_t limit = std::min(m_nEnd, m_nPos + kMaxToken + 1);
-    std::size_t q = m_nPos;
-    while (q < limit && !IsSpace(buf[q]))
-        ++q;
-    if (q - m_nPos <= kMaxToken && (q < m_nEnd || m_bEof)) {
-        token = std::string_view(buf + m_nPos, q - m_nPos);
-        m_nPos = q;
-        return true;
-    }
-    // Too long to be anything we read: skip to the next white space.
-    bOverlong = true;
-    std::memcpy(m_szOverlong, buf + m_nPos, kMaxToken);
-    token = std::string_view(m_szOverlong, kMaxToken);
-    for (;;) {
-        while (m_nPos < m_nEnd && !IsSpace(m_pBuffer[m_nPos]))
-            ++m_nPos;
-        if (m_nPos < m_nEnd || !Fill())
-            return true;
-    }
+    token = TokenText(bOverlong);
+    ++m_nToken;
+    return true;
 }
 
 bool CTokenReader::ReadWord(std::string_view& word)
@@ -390,58 +567,23 @@ bool CTokenReader::ReadFloat(float& value) { return ReadFloats(&value, 1); }
 
 bool CTokenReader::ReadFloats(float* values, int count)
 {
-    // Most reals of a file take the fast path, read straight from the
-    // buffer; anything else goes through the whole-token conversion.
-    if (!m_pBuffer)
-        return false;
-    for (int i = 0; i < count;) {
-        const char* buf = m_pBuffer.get();
-        std::size_t pos = m_nPos;
-        while (IsSpace(buf[pos]))   // stops at the sentinel
-            ++pos;
-        m_nPos = pos;
-        if (m_nEnd - pos <= kMaxToken && !m_bEof) {
-            if (AtEnd())
-                return false;
-            if (m_nEnd - m_nPos <= kMaxToken && !m_bEof)
-                Fill();
-            continue;   // the buffer moved
-        }
-        // While at least kMaxToken characters are left, the tokens can be
-        // taken without looking at the buffer's end again.
-        const std::size_t safeEnd = m_bEof ? m_nEnd : m_nEnd - kMaxToken;
-        while (i < count && pos < safeEnd) {
-            while (IsSpace(buf[pos]))
-                ++pos;
-            if (pos >= m_nEnd)
-                break;
-            const char* p = buf + pos;
-            // A lone "0", frequent in simulation output.
-            if (p[0] == '0' && (IsSpace(p[1]) || (pos + 1 == m_nEnd && m_bEof))) {
-                values[i++] = 0.0f;
-                pos += 1;
-                continue;
-            }
-            const char* next = nullptr;
-            float v = 0.0f;
-            if (FastFloat(p, buf + m_nEnd, v, next) &&
-                (next == buf + m_nEnd ? m_bEof : IsSpace(*next))) {
-                values[i++] = v;
-                pos = static_cast<std::size_t>(next - buf);
-                continue;
-            }
-            // The general conversion may refill the buffer: start afresh.
-            m_nPos = pos;
-            std::string_view t;
-            if (!ReadWord(t) || !ParseFloat(t, values[i]))
-                return false;
-            ++i;
-            pos = m_nPos;
-            break;
-        }
-        m_nPos = pos;
-        if (i < count && pos >= m_nEnd && m_bEof)
+    int i = 0;
+    while (i < count) {
+        if (!Current())
             return false;
+        // Most reals of a file were converted with their chunk already.
+        const CTokenChunk& c = *m_pChunk;
+        const std::size_t n = c.arrStart.size();
+        std::size_t k = m_nToken;
+        while (i < count && k < n && (c.arrFlags[k] & CTokenChunk::kFast))
+            values[i++] = c.arrValue[k++];
+        m_nToken = k;
+        if (i == count || k == n)
+            continue;
+        std::string_view t;
+        if (!ReadWord(t) || !ParseFloat(t, values[i]))
+            return false;
+        ++i;
     }
     return true;
 }
@@ -454,12 +596,29 @@ bool CTokenReader::ReadDouble(double& value)
 
 std::string ReadFirstWord(const std::string& path, std::size_t nLimit)
 {
-    CTokenReader reader;
-    if (!reader.Open(path))
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
         return std::string();
-    std::string_view token;
-    bool overlong = false;
-    if (!reader.ReadToken(token, overlong))
-        return std::string();
-    return std::string(token.substr(0, nLimit));
+    std::string word;
+    char block[4096];
+    bool inWord = false;
+    for (;;) {
+        const std::size_t n = std::fread(block, 1, sizeof block, file);
+        std::size_t i = 0;
+        for (; i < n; ++i) {
+            if (IsSpace(block[i])) {
+                if (inWord)
+                    break;
+                continue;
+            }
+            inWord = true;
+            if (word.size() == nLimit)
+                break;
+            word += block[i];
+        }
+        if (i < n || n == 0)
+            break;
+    }
+    std::fclose(file);
+    return word;
 }

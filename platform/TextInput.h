@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+struct CTokenChunk;
+
 class CTokenReader
 {
 public:
@@ -16,7 +18,7 @@ public:
     // skipped whole and read as neither.
     static constexpr std::size_t kMaxToken = 256;
 
-    CTokenReader() = default;
+    CTokenReader();
     ~CTokenReader();
     CTokenReader(const CTokenReader&) = delete;
     CTokenReader& operator=(const CTokenReader&) = delete;
@@ -49,15 +51,28 @@ public:
     std::uint64_t BytesLeft() const;
 
 private:
-    bool Fill();
+    // The file is read in chunks that end at white space; each chunk is cut
+    // into tokens, and its reals converted, ahead of the reader, on worker
+    // threads when the file is large. Tokens are then handed out in order.
+    bool NextChunk();
+    std::unique_ptr<CTokenChunk> LoadChunk();
+    void Schedule();
+    bool Current();   // a token is at hand (loads chunks as needed)
+    std::string_view TokenText(bool& bOverlong);
 
     std::FILE* m_pFile = nullptr;
-    std::unique_ptr<char[]> m_pBuffer;
-    std::size_t m_nPos = 0;
-    std::size_t m_nEnd = 0;
-    bool m_bEof = false;
     std::uint64_t m_nFileSize = 0;
-    std::uint64_t m_nConsumedBefore = 0;  // bytes dropped from the buffer so far
+    std::uint64_t m_nReadOffset = 0;     // file offset of the next byte to read
+    bool m_bEof = true;
+    std::string m_strCarry;              // start of a token cut by the chunk's end
+    bool m_bCarryOverlong = false;       // ... which is longer than kMaxToken
+    bool m_bSkipping = false;            // discarding the rest of an overlong token
+    int m_nWorkers = 0;                  // 0: chunks are cut on the reading thread
+
+    std::unique_ptr<CTokenChunk> m_pChunk;
+    std::size_t m_nToken = 0;            // next token of m_pChunk
+    struct CPending;
+    std::unique_ptr<CPending> m_pPending;
     char m_szOverlong[kMaxToken] = {};
 };
 

@@ -453,3 +453,56 @@ TEST(TokenReaderReals, FastPathAgreesWithTheGeneralConversion)
     reader.Close();
     std::filesystem::remove(path);
 }
+
+// A file large enough to be cut into tokens on worker threads reads exactly
+// as written: words, integers, reals (through ReadFloats, against the
+// whole-token conversion) and overlong tokens, in order, across all chunks.
+TEST(TokenReader, LargeFilesReadInOrderAcrossWorkerChunks)
+{
+    tftest::TempDir dir;
+    std::uint64_t state = 99;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::vector<std::string> expected;
+    std::string content;
+    while (content.size() < 6 * kMiB) {
+        std::string t;
+        switch (next() % 6) {
+        case 0: t = "line"; break;
+        case 1: t = std::to_string(static_cast<int>(next() % 200000) - 100000); break;
+        case 2: t = std::string(CTokenReader::kMaxToken + 1 + next() % 400, 'q'); break;
+        default: t = FormatReal(static_cast<float>(static_cast<double>(next() % 2000000) / 7919.0 - 100.0));
+        }
+        if (next() % 50 == 0)
+            t = std::string(300000, 'z');  // longer than a third of a chunk
+        expected.push_back(t);
+        content += t;
+        content += (next() % 4 == 0) ? "\n" : (next() % 2 ? " " : "\t  ");
+    }
+    const std::string path = dir.Write("large.txt", content);
+
+    CTokenReader in;
+    ASSERT_TRUE(in.Open(path));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& e = expected[i];
+        const bool overlong = e.size() > CTokenReader::kMaxToken;
+        float expectedValue = 0.0f;
+        if (!overlong && ParseFloat(e, expectedValue)) {
+            float v = 0.0f;
+            ASSERT_TRUE(in.ReadFloats(&v, 1)) << "token " << i << ": " << e;
+            ASSERT_EQ(std::memcmp(&v, &expectedValue, 4), 0) << "token " << i << ": " << e;
+            continue;
+        }
+        std::string_view t;
+        bool bOverlong = false;
+        ASSERT_TRUE(in.ReadToken(t, bOverlong)) << "token " << i;
+        ASSERT_EQ(bOverlong, overlong) << "token " << i;
+        ASSERT_EQ(t, std::string_view(e).substr(0, CTokenReader::kMaxToken)) << "token " << i;
+    }
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(in.BytesLeft(), 0u);
+}
