@@ -8,12 +8,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
@@ -30,6 +28,7 @@
 #include "anim2d/2DRenderView.h"
 #include "frames/2DCommandView.h"
 #include "platform/ScriptedPlatform.h"
+#include "tests/support/CommaLocale.h"
 
 namespace {
 
@@ -98,23 +97,12 @@ void SetSentinels(C2DRenderView& view)
     view.m_nTimerPeriod = -1;
 }
 
-// Makes a comma-decimal C locale current for LC_NUMERIC: an installed one,
-// or one compiled by localedef into `folder`. False when neither works.
+// Makes a comma-decimal C locale current for LC_NUMERIC. False when there
+// is none and none can be made.
 bool UseCommaLocale(const QString& folder)
 {
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        return true;
-    const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
-    if (localedef.isEmpty())
-        return false;
-    const QString target = folder + QStringLiteral("/de_DE.UTF-8");
-    QProcess process;
-    process.start(localedef, {QStringLiteral("-c"), QStringLiteral("-i"), QStringLiteral("de_DE"),
-                              QStringLiteral("-f"), QStringLiteral("UTF-8"), target});
-    if (!process.waitForFinished(60000))
-        return false;
-    qputenv("LOCPATH", QFile::encodeName(folder));
-    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    const std::string name = CommaLocale(folder.toStdString());
+    return !name.empty() && std::setlocale(LC_NUMERIC, name.c_str()) != nullptr;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // and FormatReal prints the same text as under the "C" locale.
 #include <gtest/gtest.h>
 
+#include "tests/support/CommaLocale.h"
+
 #include <clocale>
 #include <cstring>
 #include <locale>
@@ -77,20 +79,6 @@ struct CommaPunct : std::numpunct<char>
     std::string do_grouping() const override { return "\3"; }
 };
 
-// The first installed locale of the C library that writes a decimal comma.
-std::string FindCommaLocale()
-{
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE",
-                             "fr_FR", "nl_NL.UTF-8", "ru_RU.UTF-8", "es_ES.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
-            std::setlocale(LC_ALL, "C");
-            return name;
-        }
-    }
-    std::setlocale(LC_ALL, "C");
-    return std::string();
-}
-
 } // namespace
 
 TEST(Locale, CommaLocaleOfTheCLibraryChangesNothing)
@@ -99,9 +87,9 @@ TEST(Locale, CommaLocaleOfTheCLibraryChangesNothing)
     tftest::TempDir dir;
     const Snapshot reference = Take(dir);
     ASSERT_EQ(reference.text, "1.5 -0.25 2.5e-07 12345.678");
-    const std::string name = FindCommaLocale();
+    const std::string name = CommaLocale(dir.Path(""));
     if (name.empty())
-        GTEST_SKIP() << "no locale with a decimal comma is installed (Debian: locales-all)";
+        GTEST_SKIP() << "no locale with a decimal comma is installed, and localedef could not make one";
     RecordProperty("comma_locale", name);
     ASSERT_NE(std::setlocale(LC_ALL, name.c_str()), nullptr);
     // Also make it the C++ global locale, as a program that honours the
