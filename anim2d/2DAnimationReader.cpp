@@ -5,36 +5,10 @@
 
 #include "common/Messages.h"
 #include "common/Numeric.h"
+#include "common/ReaderSupport.h"
 #include "platform/TextInput.h"
 
 namespace {
-
-// Running extremes over the particles of the kept steps.
-struct CExtremes
-{
-    float fDiameterMax = -65535.0f;
-    float fDiameterMin = 65535.0f;
-    float fSpeedMax = -65535.0f;
-    float fSpeedMin = 65535.0f;
-    std::int32_t nPartMax = -1;
-    std::int32_t nPartMin = 65534;
-
-    void Update(float d, float speed, double part)
-    {
-        if (d > fDiameterMax)
-            fDiameterMax = d;
-        if (d < fDiameterMin)
-            fDiameterMin = d;
-        if (speed > fSpeedMax)
-            fSpeedMax = speed;
-        if (speed < fSpeedMin)
-            fSpeedMin = speed;
-        if (part > nPartMax)
-            nPartMax = TruncToInt(part);
-        if (part < nPartMin)
-            nPartMin = TruncToInt(part);
-    }
-};
 
 // Smallest number of bytes a particle line can take (nine one-character
 // tokens and their separators); bounds what a claimed count may reserve.
@@ -65,16 +39,11 @@ bool ReadShape(CTokenReader& in, double scale, C2DShape& shape)
 bool ReadShapes(CTokenReader& in, double scale, std::int32_t count,
                 std::vector<std::unique_ptr<C2DShape>>& shapes)
 {
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto shape = std::make_unique<C2DShape>();
-        if (!ReadShape(in, scale, *shape))
-            return false;
-        shapes.push_back(std::move(shape));
-    }
-    return true;
+    return ReadShapeRecords(in, count, shapes,
+                            [scale](CTokenReader& r, C2DShape& shape) { return ReadShape(r, scale, shape); });
 }
 
-bool ReadParticle(CTokenReader& in, double scale, std::int32_t k, C2DBallInfo& p, CExtremes& ext)
+bool ReadParticle(CTokenReader& in, double scale, std::int32_t k, C2DBallInfo& p, CParticleExtremes& ext)
 {
     float v[9];
     if (!in.ReadFloats(v, 9))
@@ -96,7 +65,7 @@ bool ReadParticle(CTokenReader& in, double scale, std::int32_t k, C2DBallInfo& p
 }
 
 // One time-step record; false when it is incomplete.
-bool ReadStep(CTokenReader& in, double scale, C2DBallInfoList& step, CExtremes& ext)
+bool ReadStep(CTokenReader& in, double scale, C2DBallInfoList& step, CParticleExtremes& ext)
 {
     if (!in.ReadInt(step.m_nTime) || !in.ReadInt(step.m_nParticleCount) ||
         !in.ReadInt(step.m_nDynamicShapeCount))
@@ -153,7 +122,7 @@ bool Read2DAnimationFile(const std::string& path, C2DRenderInfo& info, double& d
     info.m_nTop = TruncToInt(ytop * scale);
     info.m_nBottom = TruncToInt(ybottom * scale);
 
-    CExtremes ext;
+    CParticleExtremes ext;
     std::int32_t staticCount = 0;
     const bool headerRead = domainRead && in.ReadFloat(info.m_fConcentration) &&
                             in.ReadFloat(info.m_fShearRate) && in.ReadFloat(info.m_fRestitution) &&
@@ -164,7 +133,7 @@ bool Read2DAnimationFile(const std::string& path, C2DRenderInfo& info, double& d
     if (headerRead) {
         while (!in.AtEnd()) {
             auto step = std::make_unique<C2DBallInfoList>();
-            const CExtremes before = ext;
+            const CParticleExtremes before = ext;
             if (!ReadStep(in, scale, *step, ext)) {
                 ext = before;  // the dropped step's particles do not count
                 break;

@@ -5,36 +5,11 @@
 
 #include "common/Messages.h"
 #include "common/Numeric.h"
+#include "common/ReaderSupport.h"
 #include "platform/TextInput.h"
 
 namespace {
 
-struct CExtremes
-{
-    float fSpeedMax = -65535.0f;
-    float fSpeedMin = 65535.0f;
-    float fDiameterMax = -65535.0f;
-    float fDiameterMin = 65535.0f;
-    std::int32_t nPartMax = -1;
-    std::int32_t nPartMin = 65534;
-
-    void Update(float d, float speed, float part)
-    {
-        if (d > fDiameterMax)
-            fDiameterMax = d;
-        if (d < fDiameterMin)
-            fDiameterMin = d;
-        if (speed > fSpeedMax)
-            fSpeedMax = speed;
-        if (speed < fSpeedMin)
-            fSpeedMin = speed;
-        // Compared as read, stored truncated.
-        if (double(nPartMax) < part)
-            nPartMax = TruncToInt(part);
-        if (double(nPartMin) > part)
-            nPartMin = TruncToInt(part);
-    }
-};
 
 // Fifteen one-character tokens and their separators.
 constexpr std::uint64_t kMinParticleBytes = 29;
@@ -63,16 +38,10 @@ bool ReadShape(CTokenReader& in, C3DShape& shape)
 
 bool ReadShapes(CTokenReader& in, std::int32_t count, std::vector<std::unique_ptr<C3DShape>>& shapes)
 {
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto shape = std::make_unique<C3DShape>();
-        if (!ReadShape(in, *shape))
-            return false;
-        shapes.push_back(std::move(shape));
-    }
-    return true;
+    return ReadShapeRecords(in, count, shapes, ReadShape);
 }
 
-bool ReadParticle(CTokenReader& in, std::int32_t k, C3DBallInfo& p, CExtremes& ext)
+bool ReadParticle(CTokenReader& in, std::int32_t k, C3DBallInfo& p, CParticleExtremes& ext)
 {
     // i x z y d u v w omx omy omz thx thy thz p
     float v[15];
@@ -93,7 +62,7 @@ bool ReadParticle(CTokenReader& in, std::int32_t k, C3DBallInfo& p, CExtremes& e
     return true;
 }
 
-bool ReadStep(CTokenReader& in, C3DBallInfoList& step, CExtremes& ext)
+bool ReadStep(CTokenReader& in, C3DBallInfoList& step, CParticleExtremes& ext)
 {
     if (!in.ReadInt(step.m_nTime) || !in.ReadInt(step.m_nParticleCount) ||
         !in.ReadInt(step.m_nDynamicShapeCount))
@@ -138,7 +107,7 @@ bool Read3DAnimationFile(const std::string& path, C3DRenderInfo& info, std::stri
         return false;
     }
 
-    CExtremes ext;
+    CParticleExtremes ext;
     std::int32_t staticCount = 0;
     // Values not read keep their initial zero; reading stops at the first one.
     const bool headerRead =
@@ -152,7 +121,7 @@ bool Read3DAnimationFile(const std::string& path, C3DRenderInfo& info, std::stri
     if (headerRead) {
         while (!in.AtEnd()) {
             auto step = std::make_unique<C3DBallInfoList>();
-            const CExtremes before = ext;
+            const CParticleExtremes before = ext;
             if (!ReadStep(in, *step, ext)) {
                 ext = before;
                 break;
