@@ -7,10 +7,30 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+// The processors this process may run on (its affinity mask, where the
+// system has one), at least 1.
+inline unsigned UsableCores()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0)
+            return static_cast<unsigned>(n);
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 template <class F> void ParallelRanges(std::size_t count, std::size_t nWork, F fn)
 {
     constexpr std::size_t kMinWorkPerThread = 200000;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = UsableCores();
     const std::size_t threads =
         std::min<std::size_t>({cores, 8, count, nWork / kMinWorkPerThread + 1});
     if (threads <= 1) {

@@ -1,12 +1,15 @@
 #include "platform/TextInput.h"
 
+#include "common/Parallel.h"
+
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <future>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 #include <limits>
@@ -267,14 +270,21 @@ std::string FormatReal(double value) { return Format(value); }
 // starts, and its value where it is a real that the fast conversion takes.
 struct CTokenChunk
 {
-    enum : std::uint8_t { kFast = 1, kOverlong = 2 };
+    // kFloat: fValue holds the token as a real; kInt: nValue holds it as a
+    // (plain, at most nine-digit) integer, which reads as a real too.
+    enum : std::uint8_t { kFloat = 1, kOverlong = 2, kInt = 4 };
+    union CValue
+    {
+        float fValue;
+        std::int32_t nValue;
+    };
 
     std::unique_ptr<char[]> pText;      // nSize characters and a sentinel
     std::size_t nSize = 0;
     std::uint64_t nFileOffset = 0;      // of pText[0]
     bool bFirstOverlong = false;        // the first token is the start of a too long one
     std::vector<std::uint32_t> arrStart;
-    std::vector<float> arrValue;
+    std::vector<CValue> arrValue;
     std::vector<std::uint8_t> arrFlags;
 
     void Tokenize();
@@ -299,17 +309,27 @@ void CTokenChunk::Tokenize()
         const char* next = nullptr;
         float v = 0.0f;
         if (!(first && bFirstOverlong)) {
-            if (p[0] == '0' && (IsSpace(p[1]) || p + 1 == end)) {
-                // A lone "0", frequent in simulation output.
-                arrValue.push_back(0.0f);
-                arrFlags.push_back(kFast);
-                p += 1;
+            // Integers (counts, numbers, types, "0") first: the cheapest.
+            const bool negative = *p == '-';
+            const char* digits = p + (negative || *p == '+');
+            const char* q = digits;
+            std::int32_t n = 0;
+            while (IsDigit(*q) && q - digits < 10)
+                n = n * 10 + (*q++ - '0');
+            if (q > digits && q - digits <= 9 && (q == end || IsSpace(*q)) && !(negative && n == 0)) {
+                CValue value;
+                value.nValue = negative ? -n : n;
+                arrValue.push_back(value);
+                arrFlags.push_back(kInt);
+                p = q;
                 first = false;
                 continue;
             }
             if (FastFloat(p, end, v, next) && (next == end || IsSpace(*next))) {
-                arrValue.push_back(v);
-                arrFlags.push_back(kFast);
+                CValue value;
+                value.fValue = v;
+                arrValue.push_back(value);
+                arrFlags.push_back(kFloat);
                 p = next;
                 first = false;
                 continue;
@@ -318,7 +338,7 @@ void CTokenChunk::Tokenize()
         const char* q = p;
         while (q < end && !IsSpace(*q))
             ++q;
-        arrValue.push_back(0.0f);
+        arrValue.push_back(CValue{0.0f});
         arrFlags.push_back((first && bFirstOverlong) || std::size_t(q - p) > CTokenReader::kMaxToken
                                ? kOverlong
                                : 0);
@@ -332,11 +352,62 @@ namespace {
 constexpr std::uint64_t kParallelFileSize = 4 * static_cast<std::uint64_t>(kChunk);
 } // namespace
 
+// The chunks on their way, in file order, and the workers that cut them
+// into tokens. A chunk is ready once its worker has tokenized it.
 struct CTokenReader::CPending
 {
-    std::deque<std::future<std::unique_ptr<CTokenChunk>>> chunks;
+    struct CSlot
+    {
+        std::unique_ptr<CTokenChunk> chunk;
+        bool bReady = false;
+    };
+    std::mutex mutex;
+    std::condition_variable ready;    // a chunk was tokenized
+    std::condition_variable work;     // a chunk waits for a worker, or stop
+    std::deque<CSlot> slots;          // in file order
+    std::size_t nNextToTake = 0;      // first slot no worker has taken yet
+    bool bStop = false;
+    std::vector<std::thread> workers;
     // Chunks done with, kept for reuse: their memory is already mapped.
     std::vector<std::unique_ptr<CTokenChunk>> spare;
+
+    void Start(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            workers.emplace_back([this] { Work(); });
+    }
+
+    void Work()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            work.wait(lock, [this] { return bStop || nNextToTake < slots.size(); });
+            if (bStop)
+                return;
+            CSlot& slot = slots[nNextToTake++];
+            CTokenChunk* chunk = slot.chunk.get();
+            lock.unlock();
+            chunk->Tokenize();
+            lock.lock();
+            // Slots ahead of this one may have been taken away meanwhile, so
+            // find it again by its chunk.
+            for (CSlot& s : slots)
+                if (s.chunk.get() == chunk)
+                    s.bReady = true;
+            ready.notify_all();
+        }
+    }
+
+    ~CPending()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            bStop = true;
+        }
+        work.notify_all();
+        for (std::thread& t : workers)
+            t.join();
+    }
 };
 
 CTokenReader::CTokenReader() = default;
@@ -360,9 +431,10 @@ bool CTokenReader::Open(const std::string& path)
     m_bEof = false;
     m_strCarry.clear();
     m_bCarryOverlong = m_bSkipping = false;
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = UsableCores();
     m_nWorkers = (m_nFileSize >= kParallelFileSize && cores > 1) ? static_cast<int>(std::min(cores, 4u)) : 0;
     m_pPending = std::make_unique<CPending>();
+    m_pPending->Start(m_nWorkers);
     m_pChunk.reset();
     m_nToken = 0;
     return true;
@@ -371,10 +443,7 @@ bool CTokenReader::Open(const std::string& path)
 void CTokenReader::Close()
 {
     if (m_pPending) {
-        for (auto& f : m_pPending->chunks)
-            if (f.valid())
-                f.wait();
-        m_pPending.reset();
+        m_pPending.reset();   // stops and joins the workers
     }
     if (m_pFile)
         std::fclose(m_pFile);
@@ -477,15 +546,22 @@ std::unique_ptr<CTokenChunk> CTokenReader::LoadChunk()
 // Keeps enough chunks on their way: read here, cut into tokens by workers.
 void CTokenReader::Schedule()
 {
-    const std::size_t ahead = static_cast<std::size_t>(m_nWorkers) + 1;
-    while (m_pPending->chunks.size() < ahead) {
+    const std::size_t ahead = 2 * static_cast<std::size_t>(m_nWorkers);
+    CPending& p = *m_pPending;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(p.mutex);
+            if (p.slots.size() >= ahead)
+                return;
+        }
         std::unique_ptr<CTokenChunk> chunk = LoadChunk();
         if (!chunk)
             return;
-        m_pPending->chunks.push_back(std::async(std::launch::async, [c = std::move(chunk)]() mutable {
-            c->Tokenize();
-            return std::move(c);
-        }));
+        {
+            std::lock_guard<std::mutex> lock(p.mutex);
+            p.slots.push_back({std::move(chunk), false});
+        }
+        p.work.notify_one();
     }
 }
 
@@ -501,15 +577,21 @@ bool CTokenReader::NextChunk()
         m_pChunk = LoadChunk();
         if (m_pChunk)
             m_pChunk->Tokenize();
-    } else {
-        Schedule();
-        if (m_pPending->chunks.empty())
-            return false;
-        m_pChunk = m_pPending->chunks.front().get();
-        m_pPending->chunks.pop_front();
-        Schedule();
+        return m_pChunk != nullptr;
     }
-    return m_pChunk != nullptr;
+    Schedule();
+    CPending& p = *m_pPending;
+    {
+        std::unique_lock<std::mutex> lock(p.mutex);
+        if (p.slots.empty())
+            return false;
+        p.ready.wait(lock, [&p] { return p.slots.front().bReady; });
+        m_pChunk = std::move(p.slots.front().chunk);
+        p.slots.pop_front();
+        --p.nNextToTake;
+    }
+    Schedule();
+    return true;
 }
 
 bool CTokenReader::Current()
@@ -559,6 +641,10 @@ bool CTokenReader::ReadWord(std::string_view& word)
 
 bool CTokenReader::ReadInt(std::int32_t& value)
 {
+    if (Current() && (m_pChunk->arrFlags[m_nToken] & CTokenChunk::kInt)) {
+        value = m_pChunk->arrValue[m_nToken++].nValue;
+        return true;
+    }
     std::string_view t;
     return ReadWord(t) && ParseInt(t, value);
 }
@@ -575,8 +661,15 @@ bool CTokenReader::ReadFloats(float* values, int count)
         const CTokenChunk& c = *m_pChunk;
         const std::size_t n = c.arrStart.size();
         std::size_t k = m_nToken;
-        while (i < count && k < n && (c.arrFlags[k] & CTokenChunk::kFast))
-            values[i++] = c.arrValue[k++];
+        for (; i < count && k < n; ++k) {
+            const std::uint8_t flags = c.arrFlags[k];
+            if (flags & CTokenChunk::kFloat)
+                values[i++] = c.arrValue[k].fValue;
+            else if (flags & CTokenChunk::kInt)
+                values[i++] = static_cast<float>(c.arrValue[k].nValue);  // correctly rounded
+            else
+                break;
+        }
         m_nToken = k;
         if (i == count || k == n)
             continue;
@@ -590,6 +683,10 @@ bool CTokenReader::ReadFloats(float* values, int count)
 
 bool CTokenReader::ReadDouble(double& value)
 {
+    if (Current() && (m_pChunk->arrFlags[m_nToken] & CTokenChunk::kInt)) {
+        value = m_pChunk->arrValue[m_nToken++].nValue;
+        return true;
+    }
     std::string_view t;
     return ReadWord(t) && ParseDouble(t, value);
 }
