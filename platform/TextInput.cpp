@@ -314,9 +314,9 @@ void CTokenChunk::Tokenize()
             const char* digits = p + (negative || *p == '+');
             const char* q = digits;
             std::int32_t n = 0;
-            while (IsDigit(*q) && q - digits < 10)
+            while (IsDigit(*q) && q - digits < 9)
                 n = n * 10 + (*q++ - '0');
-            if (q > digits && q - digits <= 9 && (q == end || IsSpace(*q)) && !(negative && n == 0)) {
+            if (q > digits && (q == end || IsSpace(*q)) && !(negative && n == 0)) {
                 CValue value;
                 value.nValue = negative ? -n : n;
                 arrValue.push_back(value);
