@@ -5,16 +5,16 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "platform/Texts.h"
 #include "resources/Resources.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("About Kesto"));
+    setWindowTitle(QString::fromUtf8(kCaptionAbout));
     setModal(true);
     auto* icon = new QLabel;
     icon->setPixmap(MainIcon().pixmap(32, 32));
-    auto* text = new QLabel(QStringLiteral("Tessaflux Version 1.0.0.1\n"
-                                           "A viewer for granular-flow animations"));
+    auto* text = new QLabel(QString::fromUtf8(kAboutText));
     auto* row = new QHBoxLayout;
     row->addWidget(icon);
     row->addWidget(text, 1);

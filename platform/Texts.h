@@ -10,6 +10,8 @@ inline constexpr const char* kMainTitle = "Tessaflux";            // string 128
 inline constexpr const char* kCaption2DFrame = "2DFrame";
 inline constexpr const char* kCaption3DFrame = "3DFrame";
 inline constexpr const char* kCaptionHelpDialog = "Dialog";       // dialog 143
+inline constexpr const char* kCaptionAbout = "About Kesto";        // dialog 100
+inline constexpr const char* kAboutText = "Tessaflux Version 1.0.0.1\nA viewer for granular-flow animations";
 
 // Menus. "&" marks the mnemonic letter.
 inline constexpr const char* kMenuFile = "File(&F)";
