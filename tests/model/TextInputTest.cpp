@@ -384,19 +384,26 @@ TEST(ReadFirstWord, SkipsLeadingWhiteSpaceAndCutsAtTheLimit)
     EXPECT_EQ(ReadFirstWord(dir.Path("missing.txt"), 11), "");
 }
 
+// A small deterministic source of random numbers for generated fixtures.
+struct XorShift
+{
+    std::uint64_t state;
+    std::uint64_t operator()()
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    }
+};
+
 // The reader's fast path for reals must give exactly what the whole-token
 // conversion gives: random decimals of every length and exponent, and the
 // exact midpoints between neighbouring floats (where rounding to a double
 // first would go wrong), read through a file.
 TEST(TokenReaderReals, FastPathAgreesWithTheGeneralConversion)
 {
-    std::uint64_t state = 12345;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    XorShift next{12345};
     std::vector<std::string> tokens;
     for (int i = 0; i < 20000; ++i) {
         std::string t;
@@ -460,13 +467,7 @@ TEST(TokenReaderReals, FastPathAgreesWithTheGeneralConversion)
 TEST(TokenReader, LargeFilesReadInOrderAcrossWorkerChunks)
 {
     tftest::TempDir dir;
-    std::uint64_t state = 99;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    XorShift next{99};
     std::vector<std::string> expected;
     std::string content;
     while (content.size() < 6 * kMiB) {
