@@ -5,23 +5,16 @@
 
 void C2DRenderInfo::ComputeColors()
 {
-    std::size_t particles = 0;
-    for (const auto& step : m_arrSteps)
-        particles += step->m_listParticles.size();
     // A particle's colours depend only on itself, the ranges and the pixel
-    // bounds, so the steps of a large animation are coloured in parallel.
-    ParallelRanges(m_arrSteps.size(), particles, [this](std::size_t first, std::size_t last) {
-        for (std::size_t k = first; k < last; ++k) {
-            for (C2DBallInfo& p : m_arrSteps[k]->m_listParticles) {
-                p.m_crSpeed = ParticleRamp(p.m_fSpeed, m_fSpeedMin, m_fSpeedMax);
-                p.m_crPart = ParticleRamp(p.m_dPart, m_nPartMin, m_nPartMax);
-                p.m_crDiameter = ParticleRamp(p.m_fDiameter, m_fDiameterMin, m_fDiameterMax);
-                const int gx = CoordinateLevel(p.m_fX, m_nLeft, m_nRight);
-                const int gy = CoordinateLevel(p.m_fY, m_nTop, m_nBottom);
-                p.m_crCoord = RGB(gx, gy, 122);
-                p.m_crX = RGB(gx, gx, gx);
-                p.m_crY = RGB(gy, gy, gy);
-            }
-        }
+    // bounds.
+    ForEachParticle(m_arrSteps, [this](C2DBallInfo& p) {
+        p.m_crSpeed = ParticleRamp(p.m_fSpeed, m_fSpeedMin, m_fSpeedMax);
+        p.m_crPart = ParticleRamp(p.m_dPart, m_nPartMin, m_nPartMax);
+        p.m_crDiameter = ParticleRamp(p.m_fDiameter, m_fDiameterMin, m_fDiameterMax);
+        const int gx = CoordinateLevel(p.m_fX, m_nLeft, m_nRight);
+        const int gy = CoordinateLevel(p.m_fY, m_nTop, m_nBottom);
+        p.m_crCoord = RGB(gx, gy, 122);
+        p.m_crX = RGB(gx, gx, gx);
+        p.m_crY = RGB(gy, gy, gy);
     });
 }

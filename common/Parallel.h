@@ -49,3 +49,18 @@ template <class F> void ParallelRanges(std::size_t count, std::size_t nWork, F f
     for (std::thread& t : pool)
         t.join();
 }
+
+// Calls fn(particle) for every particle of every step, the steps of a large
+// animation spread over the machine's cores. Each call must touch only its
+// own particle.
+template <class TSteps, class F> void ForEachParticle(TSteps& steps, F fn)
+{
+    std::size_t particles = 0;
+    for (const auto& step : steps)
+        particles += step->m_listParticles.size();
+    ParallelRanges(steps.size(), particles, [&steps, &fn](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k)
+            for (auto& p : steps[k]->m_listParticles)
+                fn(p);
+    });
+}

@@ -67,21 +67,19 @@ private:
         return qobject_cast<QToolButton*>(frame->m_wndToolBar->widgetForAction(frame->CommandAction(nID)));
     }
 
-    std::unique_ptr<QTemporaryDir> m_pDir;
-    QString m_strFolder;
-    std::unique_ptr<CScriptedPlatform> m_pPlatform;
-    std::unique_ptr<CPlatformScope> m_pScope;
+    std::unique_ptr<CUiTestEnvironment> m_pEnv;
+    QTemporaryDir* m_pDir = nullptr;
+    CScriptedPlatform* m_pPlatform = nullptr;
     CMainFrame* m_pMain = nullptr;
     int m_nFiles = 0;
 };
 
 void C2DFrameTest::init()
 {
-    m_strFolder = QDir::currentPath();
-    m_pDir = std::make_unique<QTemporaryDir>();
+    m_pEnv = std::make_unique<CUiTestEnvironment>();
+    m_pDir = &m_pEnv->dir;
+    m_pPlatform = &m_pEnv->platform;
     QVERIFY(m_pDir->isValid());
-    m_pPlatform = std::make_unique<CScriptedPlatform>();
-    m_pScope = std::make_unique<CPlatformScope>(*m_pPlatform);
     m_pMain = new CMainFrame;
     QVERIFY(m_pMain->LoadFrame());
     m_pMain->resize(1200, 850);
@@ -94,10 +92,7 @@ void C2DFrameTest::cleanup()
     delete m_pMain;
     m_pMain = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_pScope.reset();
-    m_pPlatform.reset();
-    m_pDir.reset();
-    QDir::setCurrent(m_strFolder);
+    m_pEnv.reset();
 }
 
 C2DFrame* C2DFrameTest::OpenFrame(int nSteps)

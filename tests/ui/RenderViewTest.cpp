@@ -125,20 +125,18 @@ private:
     void CheckBitmapFile(const QString& path, const QImage& expected);
     static QString BandProblem(const QImage& now, const QImage& clean, const QRect& outline);
 
-    std::unique_ptr<QTemporaryDir> m_pDir;
-    QString m_strFolder;
-    std::unique_ptr<CScriptedPlatform> m_pPlatform;
-    std::unique_ptr<CPlatformScope> m_pScope;
+    std::unique_ptr<CUiTestEnvironment> m_pEnv;
+    QTemporaryDir* m_pDir = nullptr;
+    CScriptedPlatform* m_pPlatform = nullptr;
     C2DRenderView* m_pView = nullptr;
 };
 
 void C2DRenderViewTest::init()
 {
-    m_strFolder = QDir::currentPath();
-    m_pDir = std::make_unique<QTemporaryDir>();
+    m_pEnv = std::make_unique<CUiTestEnvironment>();
+    m_pDir = &m_pEnv->dir;
+    m_pPlatform = &m_pEnv->platform;
     QVERIFY(m_pDir->isValid());
-    m_pPlatform = std::make_unique<CScriptedPlatform>();
-    m_pScope = std::make_unique<CPlatformScope>(*m_pPlatform);
     m_pView = new C2DRenderView;
     m_pView->resize(1000, 600);
     m_pView->show();
@@ -150,11 +148,7 @@ void C2DRenderViewTest::cleanup()
 {
     delete m_pView;
     m_pView = nullptr;
-    m_pScope.reset();
-    m_pPlatform.reset();
-    m_pDir.reset();
-    // Open choosers move the current folder to the chosen file's folder.
-    QDir::setCurrent(m_strFolder);
+    m_pEnv.reset();
 }
 
 bool C2DRenderViewTest::Load(const QByteArray& animation)

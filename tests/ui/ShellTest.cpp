@@ -113,20 +113,18 @@ private:
         return popup ? popup->menu() : nullptr;
     }
 
-    std::unique_ptr<QTemporaryDir> m_pDir;
-    QString m_strFolder;
-    std::unique_ptr<CScriptedPlatform> m_pPlatform;
-    std::unique_ptr<CPlatformScope> m_pScope;
+    std::unique_ptr<CUiTestEnvironment> m_pEnv;
+    QTemporaryDir* m_pDir = nullptr;
+    CScriptedPlatform* m_pPlatform = nullptr;
     CMainFrame* m_pMain = nullptr;
 };
 
 void CShellTest::init()
 {
-    m_strFolder = QDir::currentPath();
-    m_pDir = std::make_unique<QTemporaryDir>();
+    m_pEnv = std::make_unique<CUiTestEnvironment>();
+    m_pDir = &m_pEnv->dir;
+    m_pPlatform = &m_pEnv->platform;
     QVERIFY(m_pDir->isValid());
-    m_pPlatform = std::make_unique<CScriptedPlatform>();
-    m_pScope = std::make_unique<CPlatformScope>(*m_pPlatform);
     CSplashWnd::EnableSplash(false);
     m_pMain = new CMainFrame;
     QVERIFY(m_pMain->LoadFrame());
@@ -143,10 +141,7 @@ void CShellTest::cleanup()
     delete m_pMain;
     m_pMain = nullptr;
     DeleteLaterNow();
-    m_pScope.reset();
-    m_pPlatform.reset();
-    m_pDir.reset();
-    QDir::setCurrent(m_strFolder);
+    m_pEnv.reset();
 }
 
 void CShellTest::Open(const QString& path)

@@ -5,6 +5,7 @@
 // next modal dialog from inside its event loop.
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
@@ -12,10 +13,25 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ScriptedPlatform.h"
+
 class C2DRenderView;
 class QDialog;
 
 namespace UiTest {
+
+// What every widget test runs in: a temporary folder for its files and the
+// scripted platform installed. Open choosers move the current folder to the
+// chosen file's folder, so the folder the test began in is restored at the end.
+struct CUiTestEnvironment
+{
+    QString strFolder = QDir::currentPath();
+    QTemporaryDir dir;
+    CScriptedPlatform platform;
+    CPlatformScope scope{platform};
+
+    ~CUiTestEnvironment() { QDir::setCurrent(strFolder); }
+};
 
 // One particle line of a 2DA file, in file units: position (x, downward y),
 // diameter and horizontal velocity.
